@@ -66,7 +66,8 @@ ReceivedDamage ReceivedOn(const LineScan& scan) {
 }  // namespace
 
 FightStep FightSplitter::Add(const LogLine& line) {
-    const LineScan scan(line.text);
+    // Five questions about a handful of phrases: each is looked for when asked.
+    const LineScan scan(line.text, LineScan::Lookup::OnDemand);
     const std::optional<LineTime> time = ParseLineTime(line.text);
     if (!(scan.Has(Mark::Units) && scan.Has(Mark::OfDamage)))
         return Add(line, time, false, {}, std::nullopt);
@@ -77,7 +78,7 @@ FightStep FightSplitter::Add(const LogLine& line) {
 FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>& time, bool isDamageLine) {
     if (!isDamageLine)
         return Add(line, time, false, {}, std::nullopt);
-    const ReceivedDamage received = ReceivedOn(LineScan(line.text));
+    const ReceivedDamage received = ReceivedOn(LineScan(line.text, LineScan::Lookup::OnDemand));
     return Add(line, time, true, received.receiver, received.amount);
 }
 

@@ -14,10 +14,9 @@ namespace tally {
 namespace {
 
 template <class Marker>
-std::string_view CutBetween(std::string_view text, const Marker& start, const Marker& end,
-                            std::size_t from = 0) {
+std::string_view CutBetween(std::string_view text, const Marker& start, const Marker& end) {
     std::string_view result;
-    std::string_view remaining = text.substr(from);
+    std::string_view remaining = text;
     for (;;) {
         const std::size_t startAt = detail::FindPhrase(remaining, start);
         if (startAt == std::string_view::npos)
@@ -117,7 +116,7 @@ std::int32_t ParseDamageAmount(std::string_view line) {
 }
 
 std::int32_t ParseDamageAmount(const LineScan& scan) {
-    const std::string_view segment = scan.Between(Mark::Separator, phrase::kUnitsAmountEnd);
+    const std::string_view segment = scan.Between(Mark::Separator, marked::kUnitsAmountEnd);
     // The digits of the segment's last word: a backward scan that skips anything but digits and stops at
     // a blank, or at the segment's first character.
     const std::size_t blank = segment.rfind(' ');
@@ -150,7 +149,7 @@ std::string_view ReceiverName(const LineScan& scan) {
     const std::string_view line = scan.Line();
     std::size_t at = scan.First(Mark::Receives);
     while (at != std::string_view::npos && (at == 0 || line[at - 1] != ' '))
-        at = detail::FindPhrase(line, phrase::kReceives, at + 1);
+        at = scan.Next(Mark::Receives, at + 1);
     if (at == std::string_view::npos)
         return {};
     const std::size_t end = at - 1;
@@ -165,16 +164,15 @@ std::string_view ReceiverName(const LineScan& scan) {
 }
 
 std::string_view ExtractActorName(const LineScan& scan) {
-    const std::string_view line = scan.Line();
     std::string_view name;
     const Mark start = scan.Has(Mark::CriticalActorStart) ? Mark::CriticalActorStart : Mark::Separator;
     if (scan.Has(Mark::Uses)) {
-        name = scan.Between(start, phrase::kUsesActorEnd);
+        name = scan.Between(start, marked::kUsesActorEnd);
     } else if (scan.Has(Mark::Hits)) {
-        name = scan.Between(start, phrase::kHitsActorEnd);
+        name = scan.Between(start, marked::kHitsActorEnd);
     }
     if (scan.Has(Mark::ShowsUp) && scan.Has(Mark::OfCharacter))
-        name = ExtractBetween(line, phrase::kOfCharacterNameStart, phrase::kFullStop);
+        name = scan.Between(marked::kOfCharacterNameStart, phrase::kFullStop);
     if (scan.Has(Mark::Reflects))
         name = scan.Between(Mark::Separator, phrase::kReflectsActorEnd);
     return name;
@@ -197,11 +195,8 @@ std::string_view ExtractSkillName(const LineScan& scan) {
     std::string_view skill;
     if (scan.Has(Mark::Uses)) {
         const std::string_view probe = scan.Between(Mark::Uses, phrase::kFullStop);
-        // Both starts begin with "использует", so neither stands before its first occurrence.
-        const std::size_t from = scan.First(Mark::Uses);
-        skill = Contains(probe, phrase::kColon)
-                    ? CutBetween(line, phrase::kUsesColon, phrase::kFullStop, from)
-                    : CutBetween(line, phrase::kUsesSpace, phrase::kFullStop, from);
+        skill = Contains(probe, phrase::kColon) ? scan.Between(marked::kUsesColon, phrase::kFullStop)
+                                                : scan.Between(marked::kUsesSpace, phrase::kFullStop);
     } else if (scan.Has(Mark::Critical)) {
         skill = ExtractBetween(line, phrase::kCriticalSkillStart, phrase::kColon);
     } else {

@@ -3,73 +3,78 @@
 #include "phrase_search.h"
 
 namespace tally {
-namespace {
 
-constexpr std::array<Phrase, static_cast<std::size_t>(Mark::Count)> kMarkPhrases = {
-    phrase::kUnits,
-    phrase::kOfDamage,
-    phrase::kUses,
-    phrase::kHits,
-    phrase::kReceives,
-    phrase::kShowsUp,
-    phrase::kOfCharacter,
-    phrase::kReflects,
-    phrase::kMagicDamage,
-    phrase::kOwnerHit,
-    phrase::kDecomposition,
-    phrase::kCritical,
-    phrase::kCriticalActorStart,
-    phrase::kElemental,
-    phrase::kHoly,
-    phrase::kHolyEnergyUses,
-    phrase::kHolyPowerUses,
-    phrase::kSeparator,
-};
-
-}  // namespace
-
-const Phrase& LineScan::PhraseOf(Mark mark) {
-    return kMarkPhrases[Index(mark)];
+std::size_t LineScan::Search(Mark mark, std::size_t from) const {
+    if (IsBase(mark))
+        return indexed_ ? index_.Next(mark, from) : detail::FindPhrase(line_, PhraseOf(mark), from);
+    return SearchLonger(mark, from);
 }
 
-// A phrase that begins with another mark's phrase can only stand where that one does: it is looked for
-// from there, and not at all when the shorter one is missing.
-std::size_t LineScan::Search(Mark mark) const {
-    Mark inner = mark;
-    switch (mark) {
-        case Mark::CriticalActorStart:
-            inner = Mark::Critical;
-            break;
-        case Mark::HolyEnergyUses:
-        case Mark::HolyPowerUses:
-            inner = Mark::Holy;
-            break;
-        default:
-            return detail::FindPhrase(line_, PhraseOf(mark));
+// Kept out of Search, which the questions of every line go through: this one asks for more registers.
+__attribute__((noinline)) std::size_t LineScan::SearchLonger(Mark mark, std::size_t from) const {
+    // A phrase that begins with another mark's phrase can only stand where that one does: it is looked
+    // for from there, and not at all when the shorter one is missing.
+    const Mark inner = InnerOf(mark);
+    const std::size_t innerSize = PhraseOf(inner).size();
+    const std::string_view rest = PhraseOf(mark).text.substr(innerSize);
+    if (!indexed_) {
+        const std::size_t innerFirst = First(inner);
+        if (innerFirst == std::string_view::npos)
+            return innerFirst;
+        return detail::FindPhrase(line_, PhraseOf(mark), from > innerFirst ? from : innerFirst);
     }
-    const std::size_t from = First(inner);
-    return from == std::string_view::npos ? from : detail::FindPhrase(line_, PhraseOf(mark), from);
+    for (std::size_t at = Next(inner, from); at != std::string_view::npos; at = Next(inner, at + 1))
+        if (SameBytesAt(at + innerSize, rest))
+            return at;
+    return std::string_view::npos;
 }
 
 std::size_t LineScan::LookFor(Mark mark) const {
-    return first_[Index(mark)] = Search(mark);
+    return first_[IndexOf(mark)] = Search(mark, 0);
 }
 
-std::string_view LineScan::Between(Mark start, const Phrase& end) const {
-    const Phrase& opening = PhraseOf(start);
-    std::size_t at = First(start);
+std::size_t LineScan::Find(const Phrase& phrase, std::size_t from) const {
+    return detail::FindPhrase(line_, phrase, from);
+}
+
+namespace {
+std::size_t SizeOf(Mark mark) {
+    return PhraseOf(mark).size();
+}
+std::size_t SizeOf(const MarkedPhrase& phrase) {
+    return phrase.size();
+}
+std::size_t SizeOf(const Phrase& phrase) {
+    return phrase.size();
+}
+}  // namespace
+
+template <class Start, class End>
+std::string_view LineScan::Cut(const Start& start, const End& end) const {
+    std::size_t at = Find(start, 0);
     if (at == std::string_view::npos)
         return {};
     for (;;) {
-        const std::size_t from = at + opening.size();
-        const std::size_t endAt = detail::FindPhrase(line_, end, from);
+        const std::size_t from = at + SizeOf(start);
+        const std::size_t endAt = Find(end, from);
         if (endAt == std::string_view::npos)
             return {};
-        const std::size_t next = endAt + end.size();
-        at = detail::FindPhrase(line_, opening, next);
+        at = Find(start, endAt + SizeOf(end));
         if (at == std::string_view::npos)
             return line_.substr(from, endAt - from);
     }
+}
+
+std::string_view LineScan::Between(Mark start, const Phrase& end) const {
+    return Cut(start, end);
+}
+
+std::string_view LineScan::Between(Mark start, const MarkedPhrase& end) const {
+    return Cut(start, end);
+}
+
+std::string_view LineScan::Between(const MarkedPhrase& start, const Phrase& end) const {
+    return Cut(start, end);
 }
 
 }  // namespace tally

@@ -1,67 +1,95 @@
 #pragma once
-// Which of the line-shape phrases a line contains, and where each first occurs. The accounting rules
-// and the line fields ask the same dozen "does the line contain ...?" questions several times per
-// line; each phrase is looked for once, when first asked, and the answer is kept for the line.
+// Which of the line-shape phrases a line contains, and where. The accounting rules and the line fields
+// ask the same dozen "does the line contain ...?" questions several times per line. A line of ordinary
+// length is indexed once for all of them (PhraseIndex); in a longer one each phrase is looked for when
+// first asked. Either way the first occurrence of each is kept for the line.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "tallyscope/vocabulary.h"
+#include "line_marks.h"
+#include "phrase_index.h"
 
 namespace tally {
 
-enum class Mark : std::uint8_t {
-    Units,               // "ед. "
-    OfDamage,            // "урона"
-    Uses,                // "использует"
-    Hits,                // "наносит"
-    Receives,            // "получает"
-    ShowsUp,             // "появляется"
-    OfCharacter,         // "персонажа"
-    Reflects,            // "отражает атаку"
-    MagicDamage,         // "Магический урон"
-    OwnerHit,            // "Вы нанесли"
-    Decomposition,       // "Команда: Разложение"
-    Critical,            // "Критический удар!"
-    CriticalActorStart,  // "Критический удар! "
-    Elemental,           // "Элементаль"
-    Holy,                // "Святая"
-    HolyEnergyUses,      // "Святая энергия использует"
-    HolyPowerUses,       // "Святая мощь использует"
-    Separator,           // " : "
-    Count
-};
-
 class LineScan {
   public:
-    explicit LineScan(std::string_view line) : line_(line) { first_.fill(kNotLookedFor); }
+    // How the phrases are found: all at once for the many questions of the accounting, or one by one as
+    // they are asked, for the few questions of the fight splitter.
+    enum class Lookup { Indexed, OnDemand };
+
+    explicit LineScan(std::string_view line, Lookup lookup = Lookup::Indexed)
+        : line_(line),
+          indexed_(lookup == Lookup::Indexed && line.size() <= PhraseIndex::kMaxLength),
+          index_(indexed_ ? PhraseIndex(line) : PhraseIndex()) {
+        first_.fill(kNotLookedFor);
+    }
 
     std::string_view Line() const { return line_; }
     bool Has(Mark mark) const { return First(mark) != std::string_view::npos; }
-    // The position of the first occurrence, or npos. Asked many times a line: the kept answer is
-    // given without a call.
+    // The position of the first occurrence, or npos.
     std::size_t First(Mark mark) const {
-        const std::size_t first = first_[Index(mark)];
+        if (indexed_ && IsBase(mark))
+            return index_.First(mark);
+        // Asked many times a line: the kept answer is given without a call.
+        const std::size_t first = first_[IndexOf(mark)];
         return first != kNotLookedFor ? first : LookFor(mark);
     }
+    // The position of the first occurrence at or after from, or npos.
+    std::size_t Next(Mark mark, std::size_t from) const {
+        if (indexed_ && IsBase(mark))
+            return index_.Next(mark, from);
+        const std::size_t first = First(mark);
+        return from <= first ? first : Search(mark, from);
+    }
+    std::size_t Next(const MarkedPhrase& phrase, std::size_t from) const {
+        // An occurrence of the whole at s is one of the mark's phrase at s plus the text before it.
+        const std::size_t before = phrase.before.size();
+        const std::size_t markSize = PhraseOf(phrase.mark).size();
+        for (std::size_t at = Next(phrase.mark, from + before); at != std::string_view::npos;
+             at = Next(phrase.mark, at + 1)) {
+            if (SameBytesAt(at - before, phrase.before) && SameBytesAt(at + markSize, phrase.after))
+                return at - before;
+        }
+        return std::string_view::npos;
+    }
 
-    // The text between the phrase of start and the end phrase that follows it; with several such
+    // The text between an occurrence of start and the end phrase that follows it; with several such
     // segments the last one; empty when a start has no end after it. The same as ExtractBetween over
-    // the line, with the start phrase's occurrences taken from the scan.
+    // the line, with the occurrences of marks taken from the scan.
     std::string_view Between(Mark start, const Phrase& end) const;
-
-    static const Phrase& PhraseOf(Mark mark);
+    std::string_view Between(Mark start, const MarkedPhrase& end) const;
+    std::string_view Between(const MarkedPhrase& start, const Phrase& end) const;
 
   private:
     static constexpr std::size_t kNotLookedFor = static_cast<std::size_t>(-2);
-    static constexpr std::size_t Index(Mark mark) { return static_cast<std::size_t>(mark); }
-    std::size_t Search(Mark mark) const;
+    static constexpr bool IsBase(Mark mark) { return IndexOf(mark) < kBaseMarkCount; }
+    // Whether the line holds text at position at. The texts beside a mark's phrase are a byte or two:
+    // compared in place, not through a call.
+    bool SameBytesAt(std::size_t at, std::string_view text) const {
+        if (text.size() > line_.size() - at)
+            return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (line_[at + i] != text[i])
+                return false;
+        return true;
+    }
+    std::size_t Search(Mark mark, std::size_t from) const;
+    std::size_t SearchLonger(Mark mark, std::size_t from) const;
     std::size_t LookFor(Mark mark) const;
+    template <class Start, class End>
+    std::string_view Cut(const Start& start, const End& end) const;
+    std::size_t Find(Mark mark, std::size_t from) const { return Next(mark, from); }
+    std::size_t Find(const MarkedPhrase& phrase, std::size_t from) const { return Next(phrase, from); }
+    std::size_t Find(const Phrase& phrase, std::size_t from) const;
 
     std::string_view line_;
-    mutable std::array<std::size_t, static_cast<std::size_t>(Mark::Count)> first_;
+    bool indexed_;
+    PhraseIndex index_;
+    // For the marks the index does not answer.
+    mutable std::array<std::size_t, kMarkCount> first_;
 };
 
 }  // namespace tally
