@@ -89,13 +89,13 @@ void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLoo
     std::string& actorKey = scratch.actorKey;
     out.actor = ExtractActorName(scan);
     const std::string_view rawSkill = ExtractSkillName(scan);
-    StripRankNumeralsInto(rawSkill, skillKey);
-    // Most skills carry no rank numeral: their key is the line's own bytes, and a huge one is not held
-    // a third time.
-    out.skillKey = skillKey == rawSkill ? rawSkill : store.Keep(skillKey);
+    // Most keys are a stretch of the line itself (numerals, if any, stand at the skill's end): those are
+    // not copied, and a huge one is not held a third time.
+    const std::string_view key = StripRankNumeralsView(rawSkill, skillKey);
+    out.skillKey = key.data() == skillKey.data() ? store.Keep(key) : key;
     out.skillKeyHash = TextIndex::Hash(out.skillKey);
     out.actorHash = TextIndex::Hash(out.actor);
-    out.actorIsSkill = StripsTo(out.actor, skillKey, actorKey);
+    out.actorIsSkill = StripsTo(out.actor, out.skillKey, actorKey);
     out.isDot = lookup.IsDot(out.skillKey, out.skillKeyHash);
     if (!out.damage)
         return;

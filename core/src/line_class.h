@@ -2,11 +2,11 @@
 // The class a line points to, over any way of looking up the class of a skill name: the tables
 // themselves while a line is booked, or a run's read-only copy of them in the per-line stage.
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "line_scan.h"
+#include "tallyscope/line_fields.h"
 #include "tallyscope/reference_tables.h"
 
 namespace tally {
@@ -18,9 +18,7 @@ std::int32_t ResolveLineClassWith(const LineScan& scan, std::string_view rawSkil
                                   SkillClass&& skillClass, DotClass&& dotClass) {
     std::int32_t result = 0;
     // Only a skill written with a rank numeral identifies a player's class.
-    // A plain test of each byte: find_first_of calls memchr over the set for every byte of the name.
-    if (std::any_of(rawSkill.begin(), rawSkill.end(),
-                    [](char c) { return c == 'I' || c == 'V' || c == 'X'; })) {
+    if (HasRankNumeral(rawSkill)) {
         result = skillClass(skillKey);
         if (result == 0)
             result = dotClass(skillKey);

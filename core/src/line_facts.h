@@ -48,11 +48,9 @@ class LineFacts {
         return *rawSkill_;
     }
     std::string_view SkillKey() {
-        if (!skillKeyDone_) {
-            StripRankNumeralsInto(RawSkill(), skillKey_);
-            skillKeyDone_ = true;
-        }
-        return skillKey_;
+        if (!skillKeyView_)
+            skillKeyView_ = StripRankNumeralsView(RawSkill(), skillKey_);
+        return *skillKeyView_;
     }
     HashedText HashedSkillKey() {
         if (!skillKeyHash_)
@@ -106,7 +104,7 @@ class LineFacts {
     // Reused between lines so that cutting keys does not allocate for every line.
     static thread_local std::string skillKey_;
     static thread_local std::string actorKey_;
-    bool skillKeyDone_ = false;
+    std::optional<std::string_view> skillKeyView_;  // into the line or skillKey_
     std::optional<bool> actorIsSkill_;
 };
 

@@ -98,11 +98,46 @@ void StripRankNumeralsInto(std::string_view text, std::string& out) {
         out.erase(0, first);
 }
 
+namespace {
+bool IsRankNumeral(char c) {
+    return c == 'I' || c == 'V' || c == 'X';
+}
+}  // namespace
+
+bool HasRankNumeral(std::string_view text) {
+    std::size_t at = 0;
+#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+    for (; text.size() - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i numerals = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')),
+                                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('V'))),
+                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8('X')));
+        if (_mm_movemask_epi8(numerals) != 0)
+            return true;
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (IsRankNumeral(text[at]))
+            return true;
+    return false;
+}
+
+std::string_view StripRankNumeralsView(std::string_view text, std::string& out) {
+    // Where the text is a name followed by numerals and blanks only, stripping takes the numerals out of
+    // the end and trimming takes what is left of it: the result is the name, trimmed.
+    std::size_t end = text.size();
+    while (end > 0 && (IsRankNumeral(text[end - 1]) || static_cast<unsigned char>(text[end - 1]) <= 32))
+        --end;
+    if (!HasRankNumeral(text.substr(0, end)))
+        return TrimControlAndBlanks(text.substr(0, end));
+    StripRankNumeralsInto(text, out);
+    return out;
+}
+
 bool StripsTo(std::string_view text, std::string_view key, std::string& out) {
     if (text.size() < key.size())
         return false;
-    StripRankNumeralsInto(text, out);
-    return out == key;
+    return StripRankNumeralsView(text, out) == key;
 }
 
 std::string StripRankNumerals(std::string_view text) {

@@ -53,8 +53,9 @@ TEST(StripRankNumerals, RemovesLatinCapitalsIVXAndTrims) {
         EXPECT_EQ(U8(StripRankNumerals(Cp(c.text))), c.expected) << c.text;
 }
 
-// Long names are copied sixteen bytes at a time where they hold no numeral: a numeral at any place of
-// any length up to three such blocks must still go, as a plain byte-by-byte copy drops it.
+// Long names are copied sixteen bytes at a time where they hold no numeral, and a name whose numerals
+// stand only at its end is cut instead of copied: a numeral at any place of any length up to three such
+// blocks must still go, as a plain byte-by-byte copy drops it.
 TEST(StripRankNumerals, AgreesWithAPlainCopyAtEveryLengthAndPlace) {
     // The texts below hold no blank but ' '.
     const auto plain = [](const std::string& text) {
@@ -75,6 +76,11 @@ TEST(StripRankNumerals, AgreesWithAPlainCopyAtEveryLengthAndPlace) {
                 if (length > 20)
                     text[length - 17] = 'X';  // a second numeral in another block
                 EXPECT_EQ(StripRankNumerals(text), plain(text)) << "length " << length << ", place " << place;
+                std::string room = "left from another line";
+                EXPECT_EQ(StripRankNumeralsView(text, room), plain(text))
+                    << "length " << length << ", place " << place;
+                EXPECT_EQ(HasRankNumeral(text), text.find_first_of("IVX") != std::string::npos)
+                    << "length " << length << ", place " << place;
             }
 }
 

@@ -21,6 +21,11 @@ std::string_view ExtractBetween(std::string_view text, const Phrase& start, cons
 std::string StripRankNumerals(std::string_view text);
 // The same, written into out (which keeps its capacity between calls).
 void StripRankNumeralsInto(std::string_view text, std::string& out);
+// The same as a view: into text itself where its numerals stand only among the blanks at its end, as in
+// "Мощь предков X", otherwise into out.
+std::string_view StripRankNumeralsView(std::string_view text, std::string& out);
+// Whether text holds a rank numeral letter.
+bool HasRankNumeral(std::string_view text);
 // Whether text without its rank numerals is key, with out as the room for the stripped text. Stripping
 // only removes bytes, so a text shorter than the key is told apart without it.
 bool StripsTo(std::string_view text, std::string_view key, std::string& out);
