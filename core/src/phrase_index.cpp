@@ -8,41 +8,44 @@
 namespace tally {
 namespace {
 
-// Where in its mark's phrase a trigger's first byte stands; the second byte follows it.
+// The bytes a phrase is found by: the byte at offset in its phrase, and with a pair the byte after it.
 struct Trigger {
     Mark mark;
     std::size_t offset;
+    bool pair;
 };
 
-// Pairs of bytes that stand together in their phrase and seldom elsewhere in a chat log. Single rare
-// bytes would not do: every line has colons in its time, and "у", "д" and "с" in many words besides the
-// phrases'. Phrases may share a pair.
+// Bytes that stand in their phrase and seldom elsewhere in a chat log: a byte that is rare by itself (a
+// capital, "ж"), or two neighbours that seldom stand together where each alone is common (every line has
+// colons in its time, and "у", "д" and "с" in many words besides the phrases'). A single byte costs the
+// pass half what a pair does. No trigger is its phrase's last byte, so that every trigger stands before
+// the line's last byte. Phrases may share a trigger.
 constexpr std::array<Trigger, kBaseMarkCount> kTriggers = {{
-    {Mark::Units, 1},           // "ед. ": "д."
-    {Mark::OfDamage, 0},        // "урона": "ур"
-    {Mark::Uses, 6},            // "использует": "зу"
-    {Mark::Hits, 4},            // "наносит": "си"
-    {Mark::Receives, 4},        // "получает": "ча"
-    {Mark::ShowsUp, 3},         // "появляется": "вл"
-    {Mark::OfCharacter, 7},     // "персонажа": "жа"
-    {Mark::Reflects, 4},        // "отражает атаку": "жа"
-    {Mark::MagicDamage, 0},     // "Магический урон": "Ма"
-    {Mark::OwnerHit, 0},        // "Вы нанесли": "Вы"
-    {Mark::Decomposition, 14},  // "Команда: Разложение": "же"
-    {Mark::Critical, 15},       // "Критический удар!": "р!"
-    {Mark::Elemental, 0},       // "Элементаль": "Эл"
-    {Mark::Holy, 0},            // "Святая": "Св"
-    {Mark::Separator, 0},       // " : ": " :"
+    {Mark::Units, 1, true},            // "ед. ": "д."
+    {Mark::OfDamage, 0, true},         // "урона": "ур"
+    {Mark::Uses, 6, true},             // "использует": "зу"
+    {Mark::Hits, 4, true},             // "наносит": "си"
+    {Mark::Receives, 4, true},         // "получает": "ча"
+    {Mark::ShowsUp, 3, true},          // "появляется": "вл"
+    {Mark::OfCharacter, 7, false},     // "персонажа": "ж"
+    {Mark::Reflects, 4, false},        // "отражает атаку": "ж"
+    {Mark::MagicDamage, 0, false},     // "Магический урон": "М"
+    {Mark::OwnerHit, 0, false},        // "Вы нанесли": "В"
+    {Mark::Decomposition, 14, false},  // "Команда: Разложение": "ж"
+    {Mark::Critical, 15, true},        // "Критический удар!": "р!"
+    {Mark::Elemental, 0, false},       // "Элементаль": "Э"
+    {Mark::Holy, 0, false},            // "Святая": "С"
+    {Mark::Separator, 0, true},        // " : ": " :"
 }};
 
 struct BytePair {
     char first;
-    char second;
+    char second;  // 0 for a single byte
 };
 
-constexpr BytePair PairOf(const Trigger& trigger) {
+constexpr BytePair BytesOf(const Trigger& trigger) {
     const std::string_view text = PhraseOf(trigger.mark).text;
-    return {text[trigger.offset], text[trigger.offset + 1]};
+    return {text[trigger.offset], trigger.pair ? text[trigger.offset + 1] : '\0'};
 }
 
 constexpr bool TriggersAreInMarkOrder() {
@@ -58,7 +61,7 @@ static_assert(kBaseMarkCount <= 16, "the marks a byte may begin the trigger of a
 constexpr std::array<std::uint16_t, 256> MakeMarksOfFirstByte() {
     std::array<std::uint16_t, 256> marks{};
     for (std::size_t m = 0; m < kTriggers.size(); ++m)
-        marks[static_cast<unsigned char>(PairOf(kTriggers[m]).first)] |= static_cast<std::uint16_t>(1u << m);
+        marks[static_cast<unsigned char>(BytesOf(kTriggers[m]).first)] |= static_cast<std::uint16_t>(1u << m);
     return marks;
 }
 constexpr std::array<std::uint16_t, 256> kMarksOfFirstByte = MakeMarksOfFirstByte();
@@ -80,57 +83,68 @@ constexpr std::array<Candidate, kBaseMarkCount> MakeCandidates() {
 }
 constexpr std::array<Candidate, kBaseMarkCount> kCandidates = MakeCandidates();
 
-// The distinct pairs, each tested once.
-constexpr std::size_t CountDistinctPairs() {
+// The distinct triggers, each tested once: pairs, then single bytes.
+constexpr bool SameTrigger(BytePair a, BytePair b) {
+    return a.first == b.first && a.second == b.second;
+}
+constexpr std::size_t CountDistinct(bool pairs) {
     std::size_t count = 0;
     for (std::size_t m = 0; m < kTriggers.size(); ++m) {
         bool seen = false;
         for (std::size_t k = 0; k < m; ++k)
-            seen = seen || (PairOf(kTriggers[k]).first == PairOf(kTriggers[m]).first &&
-                            PairOf(kTriggers[k]).second == PairOf(kTriggers[m]).second);
-        count += seen ? 0 : 1;
+            seen = seen || SameTrigger(BytesOf(kTriggers[k]), BytesOf(kTriggers[m]));
+        count += !seen && kTriggers[m].pair == pairs ? 1 : 0;
     }
     return count;
 }
-constexpr std::array<BytePair, CountDistinctPairs()> MakeDistinctPairs() {
-    std::array<BytePair, CountDistinctPairs()> pairs{};
+template <std::size_t N>
+constexpr std::array<BytePair, N> MakeDistinct(bool pairs) {
+    std::array<BytePair, N> distinct{};
     std::size_t count = 0;
     for (const Trigger& trigger : kTriggers) {
+        if (trigger.pair != pairs)
+            continue;
         bool seen = false;
         for (std::size_t k = 0; k < count; ++k)
-            seen = seen ||
-                   (pairs[k].first == PairOf(trigger).first && pairs[k].second == PairOf(trigger).second);
+            seen = seen || SameTrigger(distinct[k], BytesOf(trigger));
         if (!seen)
-            pairs[count++] = PairOf(trigger);
+            distinct[count++] = BytesOf(trigger);
     }
-    return pairs;
+    return distinct;
 }
-constexpr std::array<BytePair, CountDistinctPairs()> kPairs = MakeDistinctPairs();
+constexpr auto kPairs = MakeDistinct<CountDistinct(true)>(true);
+constexpr auto kSingles = MakeDistinct<CountDistinct(false)>(false);
 
-constexpr bool NoPairHasAZeroByte() {
+constexpr bool NoTriggerHasAZeroByte() {
     for (const BytePair& pair : kPairs)
         if (pair.first == 0 || pair.second == 0)
+            return false;
+    for (const BytePair& single : kSingles)
+        if (single.first == 0)
             return false;
     return true;
 }
 // Zero bytes pad a short line, so that no trigger may be found in the padding.
-static_assert(NoPairHasAZeroByte());
+static_assert(NoTriggerHasAZeroByte());
 
 #ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
 // Bit i: a trigger stands at position i of the sixteen at, whose seventeen bytes are all read. The tests
-// are spelled out, one per pair.
-template <std::size_t... I>
-inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, std::index_sequence<I...>) {
+// are spelled out, one per trigger.
+template <std::size_t... P, std::size_t... S>
+inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, std::index_sequence<P...>,
+                                                          std::index_sequence<S...>) {
     const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     __m128i any = _mm_setzero_si128();
-    ((any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(kPairs[I].first)),
-                                            _mm_cmpeq_epi8(seconds, _mm_set1_epi8(kPairs[I].second))))),
+    ((any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(kPairs[P].first)),
+                                            _mm_cmpeq_epi8(seconds, _mm_set1_epi8(kPairs[P].second))))),
      ...);
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(firsts, _mm_set1_epi8(kSingles[S].first)))), ...);
     return static_cast<unsigned>(_mm_movemask_epi8(any));
 }
 inline __attribute__((always_inline)) unsigned TriggersAt(const char* at) {
-    return TriggersAt(at, std::make_index_sequence<kPairs.size()>());
+    return TriggersAt(at, std::make_index_sequence<kPairs.size()>(),
+                      std::make_index_sequence<kSingles.size()>());
 }
 #endif
 
@@ -160,10 +174,15 @@ PhraseIndex::PhraseIndex(std::string_view line) {
         triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
     }
 #else
-    for (std::size_t i = 0; i + 1 < size; ++i)
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        bool any = false;
         for (const BytePair& pair : kPairs)
-            if (data[i] == pair.first && data[i + 1] == pair.second)
-                triggers[i / 64] |= std::uint64_t{1} << (i % 64);
+            any = any || (data[i] == pair.first && data[i + 1] == pair.second);
+        for (const BytePair& single : kSingles)
+            any = any || data[i] == single.first;
+        if (any)
+            triggers[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
 #endif
     for (std::size_t word = 0; word < kWords; ++word) {
         for (std::uint64_t bits = triggers[word]; bits != 0; bits &= bits - 1) {

@@ -1,9 +1,10 @@
 #pragma once
 // Where the phrase of every base mark stands in a line of up to kMaxLength bytes, found in one pass.
-// Each phrase has a trigger: two neighbouring bytes of it that rarely stand together in chat logs. The
-// pass marks every position of the line where any trigger stands, sixteen positions at a time, and
-// compares a phrase only where its trigger stands. A phrase the line lacks then costs next to nothing,
-// where a search of its own would read the whole line; most phrases asked of a line are ones it lacks.
+// Each phrase has a trigger: a byte of it that is rare in chat logs, or two neighbouring bytes of it that
+// rarely stand together. The pass marks every position of the line where any trigger stands, sixteen
+// positions at a time, and compares a phrase only where its trigger stands. A phrase the line lacks then
+// costs next to nothing, where a search of its own would read the whole line; most phrases asked of a line
+// are ones it lacks.
 
 #include <array>
 #include <bit>
