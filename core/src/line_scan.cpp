@@ -33,48 +33,4 @@ std::size_t LineScan::LookFor(Mark mark) const {
     return first_[IndexOf(mark)] = Search(mark, 0);
 }
 
-std::size_t LineScan::Find(const Phrase& phrase, std::size_t from) const {
-    return detail::FindPhrase(line_, phrase, from);
-}
-
-namespace {
-std::size_t SizeOf(Mark mark) {
-    return PhraseOf(mark).size();
-}
-std::size_t SizeOf(const MarkedPhrase& phrase) {
-    return phrase.size();
-}
-std::size_t SizeOf(const Phrase& phrase) {
-    return phrase.size();
-}
-}  // namespace
-
-template <class Start, class End>
-std::string_view LineScan::Cut(const Start& start, const End& end) const {
-    std::size_t at = Find(start, 0);
-    if (at == std::string_view::npos)
-        return {};
-    for (;;) {
-        const std::size_t from = at + SizeOf(start);
-        const std::size_t endAt = Find(end, from);
-        if (endAt == std::string_view::npos)
-            return {};
-        at = Find(start, endAt + SizeOf(end));
-        if (at == std::string_view::npos)
-            return line_.substr(from, endAt - from);
-    }
-}
-
-std::string_view LineScan::Between(Mark start, const Phrase& end) const {
-    return Cut(start, end);
-}
-
-std::string_view LineScan::Between(Mark start, const MarkedPhrase& end) const {
-    return Cut(start, end);
-}
-
-std::string_view LineScan::Between(const MarkedPhrase& start, const Phrase& end) const {
-    return Cut(start, end);
-}
-
 }  // namespace tally

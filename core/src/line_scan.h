@@ -11,6 +11,7 @@
 
 #include "line_marks.h"
 #include "phrase_index.h"
+#include "phrase_search.h"
 
 namespace tally {
 
@@ -59,9 +60,23 @@ class LineScan {
     // The text between an occurrence of start and the end phrase that follows it; with several such
     // segments the last one; empty when a start has no end after it. The same as ExtractBetween over
     // the line, with the occurrences of marks taken from the scan.
-    std::string_view Between(Mark start, const Phrase& end) const;
-    std::string_view Between(Mark start, const MarkedPhrase& end) const;
-    std::string_view Between(const MarkedPhrase& start, const Phrase& end) const;
+    // Start is a Mark or a MarkedPhrase, end any of those or a Phrase. Written here, so that the fixed
+    // phrases of each call are known where it is compiled.
+    template <class Start, class End>
+    std::string_view Between(const Start& start, const End& end) const {
+        std::size_t at = Find(start, 0);
+        if (at == std::string_view::npos)
+            return {};
+        for (;;) {
+            const std::size_t from = at + SizeOf(start);
+            const std::size_t endAt = Find(end, from);
+            if (endAt == std::string_view::npos)
+                return {};
+            at = Find(start, endAt + SizeOf(end));
+            if (at == std::string_view::npos)
+                return line_.substr(from, endAt - from);
+        }
+    }
 
   private:
     static constexpr std::size_t kNotLookedFor = static_cast<std::size_t>(-2);
@@ -79,11 +94,14 @@ class LineScan {
     std::size_t Search(Mark mark, std::size_t from) const;
     std::size_t SearchLonger(Mark mark, std::size_t from) const;
     std::size_t LookFor(Mark mark) const;
-    template <class Start, class End>
-    std::string_view Cut(const Start& start, const End& end) const;
     std::size_t Find(Mark mark, std::size_t from) const { return Next(mark, from); }
     std::size_t Find(const MarkedPhrase& phrase, std::size_t from) const { return Next(phrase, from); }
-    std::size_t Find(const Phrase& phrase, std::size_t from) const;
+    std::size_t Find(const Phrase& phrase, std::size_t from) const {
+        return detail::FindPhrase(line_, phrase, from);
+    }
+    static std::size_t SizeOf(Mark mark) { return PhraseOf(mark).size(); }
+    static std::size_t SizeOf(const MarkedPhrase& phrase) { return phrase.size(); }
+    static std::size_t SizeOf(const Phrase& phrase) { return phrase.size(); }
 
     std::string_view line_;
     bool indexed_;
