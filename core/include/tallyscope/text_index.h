@@ -3,6 +3,7 @@
 // returns exactly what a full scan comparing the stored (cut) value with the search text returns:
 // stored values never exceed their width, so a longer search text is never found.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -117,8 +118,16 @@ class TextIndex {
             h ^= h >> 29;
         }
         if (n > 0) {
+            // The last bytes as the low bytes of a word, the rest zero: from the eight bytes that end
+            // the key where it has them, as a copy of a length not known beforehand is a call.
             std::uint64_t chunk = 0;
-            std::memcpy(&chunk, p, n);
+            if (key.size() >= 8) {
+                std::memcpy(&chunk, p + n - 8, 8);
+                chunk = FromLittleEndian(chunk) >> (8 * (8 - n));
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    chunk |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+            }
             h = (h ^ chunk) * kMultiplier;
             h ^= h >> 29;
         }
@@ -127,6 +136,12 @@ class TextIndex {
     }
 
   private:
+    // A word loaded from memory with its first byte as the lowest, as on a little-endian machine.
+    static std::uint64_t FromLittleEndian(std::uint64_t word) {
+        if constexpr (std::endian::native == std::endian::big)
+            return __builtin_bswap64(word);
+        return word;
+    }
     // The slot holding key, or the free slot where it would go.
     std::size_t SlotIndex(std::string_view key, std::size_t hash) const {
         const std::size_t mask = slots_.size() - 1;
