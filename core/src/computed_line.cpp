@@ -57,7 +57,6 @@ void Set(ComputedLine& out, const LineScan& scan, Mark mark) {
 
 void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLookup& lookup, TextStore& store,
                  LineScratch& scratch, ComputedLine& out) {
-    out = ComputedLine{};
     out.text = line;
     const LineScan scan(line);
     for (const Mark mark : {Mark::Units, Mark::OfDamage, Mark::Uses})

@@ -96,7 +96,8 @@ struct LineWork {
     bool splitFights = false;  // the time and the receiver for the fight splitter
 };
 
-// Works out one line. Texts it has to build go into store.
+// Works out one line into out, which is as a ComputedLine is made (an answer left out is the made
+// one). Texts it has to build go into store.
 void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLookup& lookup, TextStore& store,
                  LineScratch& scratch, ComputedLine& out);
 
