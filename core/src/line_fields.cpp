@@ -1,6 +1,7 @@
 #include "tallyscope/line_fields.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "line_scan.h"
@@ -102,22 +103,53 @@ namespace {
 bool IsRankNumeral(char c) {
     return c == 'I' || c == 'V' || c == 'X';
 }
+
+// Whether any of the eight bytes of word is a numeral letter: a byte equal to c leaves a zero byte in
+// word ^ c..c, and a word has a zero byte exactly when (w - 0x01..01) & ~w & 0x80..80 is not zero.
+bool HasRankNumeralIn(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto hasZeroByte = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
+    return hasZeroByte(word ^ (kOnes * 'I')) || hasZeroByte(word ^ (kOnes * 'V')) ||
+           hasZeroByte(word ^ (kOnes * 'X'));
+}
+
 }  // namespace
 
 bool HasRankNumeral(std::string_view text) {
-    std::size_t at = 0;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
 #ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
-    for (; text.size() - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i numerals = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')),
-                                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('V'))),
-                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8('X')));
-        if (_mm_movemask_epi8(numerals) != 0)
-            return true;
+    if (size >= 16) {
+        const auto numeralsAt = [data](std::size_t at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')),
+                                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('V'))),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('X')))) != 0;
+        };
+        // Sixteen bytes at a time, the last sixteen overlapping those before them.
+        std::size_t at = 0;
+        for (; at + 16 <= size; at += 16)
+            if (numeralsAt(at))
+                return true;
+        return at < size && numeralsAt(size - 16);
     }
 #endif
-    for (; at < text.size(); ++at)
-        if (IsRankNumeral(text[at]))
+    // Names are mostly shorter: eight bytes at a time, the last eight overlapping.
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        if (HasRankNumeralIn(word))
+            return true;
+    }
+    if (at < size && size >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + size - 8, 8);
+        return HasRankNumeralIn(word);
+    }
+    for (; at < size; ++at)
+        if (IsRankNumeral(data[at]))
             return true;
     return false;
 }

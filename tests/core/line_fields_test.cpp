@@ -84,6 +84,23 @@ TEST(StripRankNumerals, AgreesWithAPlainCopyAtEveryLengthAndPlace) {
             }
 }
 
+// The numeral test reads sixteen or eight bytes at a time, the last ones overlapping, and tests eight
+// bytes for a letter at once: one numeral at any place of any length must be found, and none among
+// letters next to them in the alphabet or Cyrillic letters.
+TEST(HasRankNumeral, FindsOneNumeralAtEveryLengthAndPlace) {
+    for (const char filler : {'\xc0', 'H', 'J', 'U', 'W', 'Y', '\xc9', '\xd8'})
+        for (std::size_t length = 0; length <= 40; ++length) {
+            const std::string none(length, filler);
+            EXPECT_FALSE(HasRankNumeral(none)) << "length " << length << ", filler " << int(filler);
+            for (std::size_t place = 0; place < length; ++place)
+                for (const char numeral : {'I', 'V', 'X'}) {
+                    std::string text = none;
+                    text[place] = numeral;
+                    EXPECT_TRUE(HasRankNumeral(text)) << "length " << length << ", place " << place;
+                }
+        }
+}
+
 // A name is the skill's key when it strips to it: names longer than the key, by numerals or blanks,
 // can; names shorter than it never do.
 TEST(StripsTo, IsStrippingThenComparing) {
