@@ -5,6 +5,13 @@
 
 #include "phrase_search.h"
 
+// AVX2 is used where the processor has it, chosen at run time. Not on Windows, where GCC may keep 32-byte
+// values on a stack it aligns to 16 bytes only.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#define TALLYSCOPE_PHRASE_INDEX_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace tally {
 namespace {
 
@@ -127,6 +134,21 @@ constexpr bool NoTriggerHasAZeroByte() {
 // Zero bytes pad a short line, so that no trigger may be found in the padding.
 static_assert(NoTriggerHasAZeroByte());
 
+// Each way of marking the triggers sets bit i of triggers where a trigger stands at position i. It
+// tests every position but the line's last, where no trigger stands, reading no byte past the line.
+
+void MarkTriggersByteByByte(const char* data, std::size_t size, std::uint64_t* triggers) {
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        bool any = false;
+        for (const BytePair& pair : kPairs)
+            any = any || (data[i] == pair.first && data[i + 1] == pair.second);
+        for (const BytePair& single : kSingles)
+            any = any || data[i] == single.first;
+        if (any)
+            triggers[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+}
+
 #ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
 // Bit i: a trigger stands at position i of the sixteen at, whose seventeen bytes are all read. The tests
 // are spelled out, one per trigger.
@@ -146,16 +168,8 @@ inline __attribute__((always_inline)) unsigned TriggersAt(const char* at) {
     return TriggersAt(at, std::make_index_sequence<kPairs.size()>(),
                       std::make_index_sequence<kSingles.size()>());
 }
-#endif
 
-}  // namespace
-
-PhraseIndex::PhraseIndex(std::string_view line) {
-    const char* const data = line.data();
-    const std::size_t size = line.size();
-    // Bit i: a trigger stands at position i.
-    std::array<std::uint64_t, kWords> triggers{};
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+void MarkTriggersSse2(const char* data, std::size_t size, std::uint64_t* triggers) {
     std::size_t at = 0;
     for (; at + 17 <= size; at += 16)
         triggers[at / 64] |= std::uint64_t{TriggersAt(data + at)} << (at % 64);
@@ -173,17 +187,90 @@ PhraseIndex::PhraseIndex(std::string_view line) {
         }
         triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
     }
-#else
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        bool any = false;
-        for (const BytePair& pair : kPairs)
-            any = any || (data[i] == pair.first && data[i + 1] == pair.second);
-        for (const BytePair& single : kSingles)
-            any = any || data[i] == single.first;
-        if (any)
-            triggers[i / 64] |= std::uint64_t{1} << (i % 64);
-    }
+}
 #endif
+
+#ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
+// The same as TriggersAt, for thirty-two positions, where the processor has AVX2.
+template <std::size_t... P, std::size_t... S>
+__attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at,
+                                                                            std::index_sequence<P...>,
+                                                                            std::index_sequence<S...>) {
+    const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    __m256i any = _mm256_setzero_si256();
+    ((any = _mm256_or_si256(
+          any, _mm256_and_si256(_mm256_cmpeq_epi8(firsts, _mm256_set1_epi8(kPairs[P].first)),
+                                _mm256_cmpeq_epi8(seconds, _mm256_set1_epi8(kPairs[P].second))))),
+     ...);
+    ((any = _mm256_or_si256(any, _mm256_cmpeq_epi8(firsts, _mm256_set1_epi8(kSingles[S].first)))), ...);
+    return static_cast<unsigned>(_mm256_movemask_epi8(any));
+}
+__attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at) {
+    return TriggersAt32(at, std::make_index_sequence<kPairs.size()>(),
+                        std::make_index_sequence<kSingles.size()>());
+}
+
+__attribute__((target("avx2"))) void MarkTriggersAvx2(const char* data, std::size_t size,
+                                                      std::uint64_t* triggers) {
+    std::size_t at = 0;
+    for (; at + 33 <= size; at += 32)
+        triggers[at / 64] |= std::uint64_t{TriggersAt32(data + at)} << (at % 64);
+    if (at + 1 < size) {
+        // As with sixteen positions: the last thirty-three bytes, or a padded copy.
+        unsigned bits;
+        if (size >= 33) {
+            bits = TriggersAt32(data + size - 33) >> (at - (size - 33));
+        } else {
+            char padded[64] = {};
+            std::memcpy(padded, data, size);
+            bits = TriggersAt32(padded);
+        }
+        triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
+    }
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+using MarkTriggers = void (*)(const char*, std::size_t, std::uint64_t*);
+
+// The widest way this processor has.
+MarkTriggers WidestMarking() {
+#ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
+    if (HasAvx2())
+        return MarkTriggersAvx2;
+#endif
+#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+    return MarkTriggersSse2;
+#else
+    return MarkTriggersByteByByte;
+#endif
+}
+
+MarkTriggers MarkingOf(PhraseIndex::Scan scan) {
+    // Chosen once, at the first line.
+    static const MarkTriggers widest = WidestMarking();
+    if (scan == PhraseIndex::Scan::Widest)
+        return widest;
+#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+    if (scan == PhraseIndex::Scan::Sse2)
+        return MarkTriggersSse2;
+#endif
+    return MarkTriggersByteByByte;
+}
+
+}  // namespace
+
+PhraseIndex::PhraseIndex(std::string_view line, Scan scan) {
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    // Bit i: a trigger stands at position i.
+    std::array<std::uint64_t, kWords> triggers{};
+    MarkingOf(scan)(data, size, triggers.data());
     for (std::size_t word = 0; word < kWords; ++word) {
         for (std::uint64_t bits = triggers[word]; bits != 0; bits &= bits - 1) {
             const std::size_t position = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));

@@ -23,8 +23,12 @@ class PhraseIndex {
     // An index of no line: it finds nothing. Only the set of marks present is cleared: the bit sets of
     // absent marks are never read.
     PhraseIndex() {}
+    // How the triggers are looked for: the widest way the processor has, or one of the narrower ways,
+    // which a test compares with it.
+    enum class Scan { Widest, Sse2, ByteByByte };
+
     // Indexes line, of at most kMaxLength bytes.
-    explicit PhraseIndex(std::string_view line);
+    explicit PhraseIndex(std::string_view line, Scan scan = Scan::Widest);
 
     // The first occurrence of a base mark's phrase, or npos.
     std::size_t First(Mark mark) const {

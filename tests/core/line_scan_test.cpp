@@ -41,6 +41,21 @@ void ExpectPlainAnswers(const std::string& line) {
             ASSERT_EQ(searched.Next(mark, from), text.find(phrase, from)) << "mark " << m << " from " << from;
         }
     }
+    // Each way of looking for the phrases' bytes, the widest the processor has and the narrower ones.
+    if (line.size() <= PhraseIndex::kMaxLength) {
+        for (const PhraseIndex::Scan way :
+             {PhraseIndex::Scan::Widest, PhraseIndex::Scan::Sse2, PhraseIndex::Scan::ByteByByte}) {
+            const PhraseIndex index(line, way);
+            for (std::size_t m = 0; m < kBaseMarkCount; ++m) {
+                const Mark mark = static_cast<Mark>(m);
+                const std::string_view phrase = PhraseOf(mark).text;
+                ASSERT_EQ(index.First(mark), text.find(phrase)) << "mark " << m << ", way " << int(way);
+                for (std::size_t from = 0; from <= line.size() + 1; ++from)
+                    ASSERT_EQ(index.Next(mark, from), text.find(phrase, from))
+                        << "mark " << m << " from " << from << ", way " << int(way);
+            }
+        }
+    }
     for (const MarkedPhrase& phrase : kMarkedPhrases) {
         const std::string whole = Spelled(phrase);
         for (std::size_t from = 0; from <= line.size() + 1; ++from) {
@@ -63,14 +78,14 @@ void ExpectPlainAnswers(const std::string& line) {
     }
 }
 
-// The index finds each phrase by two of its bytes, sixteen positions at a time, the last ones from an
-// overlapping block or a padded copy, and keeps starts as bits of 64-bit words. Every phrase at the
-// start and at the end of lines of the lengths around those steps, and at the index's length limit and
-// past it, must be found where a plain search finds it.
+// The index finds each phrase by one or two of its bytes, sixteen or thirty-two positions at a time, the
+// last ones from an overlapping block or a padded copy, and keeps starts as bits of 64-bit words. Every
+// phrase at the start and at the end of lines of the lengths around those steps, and at the index's length
+// limit and past it, must be found where a plain search finds it.
 TEST(LineScan, FindsEveryPhraseAtTheEdgesOfBlocksAndWords) {
     const std::string filler = Cp("а");
     for (const std::size_t length :
-         {3, 15, 16, 17, 18, 32, 33, 63, 64, 65, 66, 80, 127, 128, 129, 255, 256, 257}) {
+         {3, 15, 16, 17, 18, 31, 32, 33, 34, 63, 64, 65, 66, 80, 96, 97, 127, 128, 129, 255, 256, 257}) {
         for (std::size_t m = 0; m < kMarkCount; ++m) {
             const std::string phrase(PhraseOf(static_cast<Mark>(m)).text);
             if (phrase.size() > length)
