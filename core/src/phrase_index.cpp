@@ -1,5 +1,6 @@
 #include "phrase_index.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -73,18 +74,62 @@ constexpr std::array<std::uint16_t, 256> MakeMarksOfFirstByte() {
 }
 constexpr std::array<std::uint16_t, 256> kMarksOfFirstByte = MakeMarksOfFirstByte();
 
-// Where each mark's phrase is, for the comparison at a trigger.
+// Eight bytes from memory as a word whose lowest byte is the first.
+std::uint64_t LoadWord(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Each mark's phrase, for the comparison at a trigger: its first eight bytes (all of a shorter phrase)
+// as a word with the bits that count, and its last eight (a shorter phrase in the high bytes), so that
+// a phrase is compared in one to three loads instead of byte by byte.
 struct Candidate {
     const char* text;
     std::uint8_t size;
     std::uint8_t offset;
+    std::uint64_t head;
+    std::uint64_t headMask;
+    std::uint64_t tail;
+    std::uint64_t tailMask;
+
+    // Whether the phrase starts at start of the line of size bytes, which it fits in.
+    bool StandsAt(const char* data, std::size_t lineSize, std::size_t start) const {
+        const std::size_t end = start + size;
+        if (lineSize - start >= 8) {
+            if (((LoadWord(data + start) ^ head) & headMask) != 0)
+                return false;
+            if (size <= 8)
+                return true;
+            if (((LoadWord(data + end - 8) ^ tail) & tailMask) != 0)
+                return false;
+            return size <= 16 || detail::SameBytes(data + start + 8, text + 8, size - 16u);
+        }
+        // Fewer than eight bytes from start to the line's end, so the phrase is shorter than eight.
+        if (end >= 8)
+            return ((LoadWord(data + end - 8) ^ tail) & tailMask) == 0;
+        return detail::SameBytes(data + start, text, size);
+    }
 };
 constexpr std::array<Candidate, kBaseMarkCount> MakeCandidates() {
     std::array<Candidate, kBaseMarkCount> candidates{};
     for (std::size_t m = 0; m < kTriggers.size(); ++m) {
         const std::string_view text = PhraseOf(kTriggers[m].mark).text;
-        candidates[m] = {text.data(), static_cast<std::uint8_t>(text.size()),
-                         static_cast<std::uint8_t>(kTriggers[m].offset)};
+        Candidate& candidate = candidates[m];
+        candidate.text = text.data();
+        candidate.size = static_cast<std::uint8_t>(text.size());
+        candidate.offset = static_cast<std::uint8_t>(kTriggers[m].offset);
+        const std::size_t kept = text.size() < 8 ? text.size() : 8;
+        for (std::size_t i = 0; i < kept; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            candidate.head |= std::uint64_t{byte} << (8 * i);
+            candidate.headMask |= std::uint64_t{0xFF} << (8 * i);
+            const auto last = static_cast<unsigned char>(text[text.size() - kept + i]);
+            candidate.tail |= std::uint64_t{last} << (8 * (8 - kept + i));
+            candidate.tailMask |= std::uint64_t{0xFF} << (8 * (8 - kept + i));
+        }
     }
     return candidates;
 }
@@ -271,7 +316,8 @@ PhraseIndex::PhraseIndex(std::string_view line, Scan scan) {
     // Bit i: a trigger stands at position i.
     std::array<std::uint64_t, kWords> triggers{};
     MarkingOf(scan)(data, size, triggers.data());
-    for (std::size_t word = 0; word < kWords; ++word) {
+    const std::size_t words = (size + 63) / 64;
+    for (std::size_t word = 0; word < words; ++word) {
         for (std::uint64_t bits = triggers[word]; bits != 0; bits &= bits - 1) {
             const std::size_t position = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             for (unsigned marks = kMarksOfFirstByte[static_cast<unsigned char>(data[position])]; marks != 0;
@@ -280,7 +326,7 @@ PhraseIndex::PhraseIndex(std::string_view line, Scan scan) {
                 const Candidate& candidate = kCandidates[m];
                 const std::size_t start = position - candidate.offset;
                 if (position >= candidate.offset && candidate.size <= size - start &&
-                    detail::SameBytes(data + start, candidate.text, candidate.size))
+                    candidate.StandsAt(data, size, start))
                     Add(m, start);
             }
         }

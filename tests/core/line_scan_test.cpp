@@ -100,6 +100,26 @@ TEST(LineScan, FindsEveryPhraseAtTheEdgesOfBlocksAndWords) {
     }
 }
 
+// A phrase is compared by its first and last eight bytes and what lies between: a phrase with any one
+// byte changed, at the start, in the middle or at the end of a line, is not that phrase.
+TEST(LineScan, TellsAPhraseFromOneWithAnyByteChanged) {
+    const std::string filler = Cp("а");
+    for (std::size_t m = 0; m < kMarkCount; ++m) {
+        const std::string phrase(PhraseOf(static_cast<Mark>(m)).text);
+        for (std::size_t changed = 0; changed < phrase.size(); ++changed) {
+            std::string nearMiss = phrase;
+            nearMiss[changed] = static_cast<char>(nearMiss[changed] ^ 1);
+            for (const std::size_t before : {0, 5, 40})
+                for (const std::size_t after : {0, 5, 40}) {
+                    std::string line(before, filler[0]);
+                    line += nearMiss + phrase.substr(0, changed) + nearMiss;
+                    line.append(after, filler[0]);
+                    ExpectPlainAnswers(line);
+                }
+        }
+    }
+}
+
 // Lines made of the phrases, pieces of them and the byte pairs they are found by, with blanks, digits and
 // rank numerals between: overlapping phrases (" : : "), near misses ("получаеТ") and repeated phrases,
 // on lines up to past the index's length limit.
