@@ -45,7 +45,7 @@ class LineScan {
         const std::size_t first = First(mark);
         return from <= first ? first : Search(mark, from);
     }
-    std::size_t Next(const MarkedPhrase& phrase, std::size_t from) const {
+    __attribute__((always_inline)) std::size_t Next(const MarkedPhrase& phrase, std::size_t from) const {
         // An occurrence of the whole at s is one of the mark's phrase at s plus the text before it.
         const std::size_t before = phrase.before.size();
         const std::size_t markSize = PhraseOf(phrase.mark).size();
@@ -63,7 +63,7 @@ class LineScan {
     // Start is a Mark or a MarkedPhrase, end any of those or a Phrase. Written here, so that the fixed
     // phrases of each call are known where it is compiled.
     template <class Start, class End>
-    std::string_view Between(const Start& start, const End& end) const {
+    __attribute__((always_inline)) std::string_view Between(const Start& start, const End& end) const {
         std::size_t at = Find(start, 0);
         if (at == std::string_view::npos)
             return {};
