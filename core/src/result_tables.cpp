@@ -111,8 +111,13 @@ const TextIndex::Positions& SkillStatTable::RowsFor(const HashedText& name, cons
     static const TextIndex::Positions kNone;
     if (name.text.size() > kNameWidth || skill.text.size() > kNameWidth)
         return kNone;
-    return byPair_.Find(PairKey(keyBuffer_, name.text, skill.text),
-                        TextIndex::PairHash(name.hash, skill.hash));
+    // The stored key of the pair, compared piece by piece instead of put together for every lookup.
+    const auto samePair = [&name, &skill](std::string_view key) {
+        return key.size() == 1 + name.text.size() + skill.text.size() &&
+               key[0] == static_cast<char>(name.text.size()) &&
+               key.substr(1, name.text.size()) == name.text && key.substr(1 + name.text.size()) == skill.text;
+    };
+    return byPair_.FindMatching(TextIndex::PairHash(name.hash, skill.hash), samePair);
 }
 
 void SkillStatTable::OnAppended(std::size_t pos) {

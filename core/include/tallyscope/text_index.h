@@ -57,6 +57,22 @@ class TextIndex {
         return slot.occupied ? slot.positions : kNone;
     }
 
+    // The same, for a key given as the predicate that tells it from other stored keys, so that a key
+    // made of several texts need not be put together for every lookup. hash is the key's hash.
+    template <class SameKey>
+    const Positions& FindMatching(std::size_t hash, SameKey&& sameKey) const {
+        if (slots_.empty())
+            return kNone;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.occupied)
+                return kNone;
+            if (slot.hash == hash && sameKey(std::string_view(slot.key)))
+                return slot.positions;
+        }
+    }
+
     // Rebuilds the index from the table when its rows moved since the index was built.
     template <class TableT, class KeyOf>
     void Follow(const TableT& table, KeyOf&& keyOf) {
