@@ -194,41 +194,81 @@ void MarkTriggersByteByByte(const char* data, std::size_t size, std::uint64_t* t
     }
 }
 
+// Each trigger byte repeated as many times as a vector has bytes: the pairs' first bytes, their second
+// bytes, then the single bytes.
+template <std::size_t Width>
+struct alignas(Width) Repeated {
+    char bytes[Width];
+};
+constexpr std::size_t kSecondsAt = kPairs.size();
+constexpr std::size_t kSinglesAt = 2 * kPairs.size();
+template <std::size_t Width>
+constexpr std::array<Repeated<Width>, kSinglesAt + kSingles.size()> MakeRepeated() {
+    std::array<Repeated<Width>, kSinglesAt + kSingles.size()> repeated{};
+    for (std::size_t i = 0; i < kPairs.size(); ++i)
+        for (std::size_t b = 0; b < Width; ++b) {
+            repeated[i].bytes[b] = kPairs[i].first;
+            repeated[kSecondsAt + i].bytes[b] = kPairs[i].second;
+        }
+    for (std::size_t i = 0; i < kSingles.size(); ++i)
+        for (char& byte : repeated[kSinglesAt + i].bytes)
+            byte = kSingles[i].first;
+    return repeated;
+}
+
+// The table's address passed through an empty asm statement, so that the compiler no longer knows its
+// bytes: it then reads them as operands of the comparisons, instead of making each repeated byte in a
+// register, and keeping a copy on the stack, at every line.
+template <class Table>
+const typename Table::value_type* Unfolded(const Table& table) {
+    const typename Table::value_type* at = table.data();
+    asm("" : "+r"(at));
+    return at;
+}
+
 #ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+constexpr auto kRepeated16 = MakeRepeated<16>();
+
+inline __attribute__((always_inline)) __m128i Repeated16(const Repeated<16>* table, std::size_t i) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(table[i].bytes));
+}
+
 // Bit i: a trigger stands at position i of the sixteen at, whose seventeen bytes are all read. The tests
 // are spelled out, one per trigger.
 template <std::size_t... P, std::size_t... S>
-inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, std::index_sequence<P...>,
+inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, const Repeated<16>* table,
+                                                          std::index_sequence<P...>,
                                                           std::index_sequence<S...>) {
     const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     __m128i any = _mm_setzero_si128();
-    ((any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(kPairs[P].first)),
-                                            _mm_cmpeq_epi8(seconds, _mm_set1_epi8(kPairs[P].second))))),
+    ((any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, Repeated16(table, P)),
+                                            _mm_cmpeq_epi8(seconds, Repeated16(table, kSecondsAt + P))))),
      ...);
-    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(firsts, _mm_set1_epi8(kSingles[S].first)))), ...);
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(firsts, Repeated16(table, kSinglesAt + S)))), ...);
     return static_cast<unsigned>(_mm_movemask_epi8(any));
 }
-inline __attribute__((always_inline)) unsigned TriggersAt(const char* at) {
-    return TriggersAt(at, std::make_index_sequence<kPairs.size()>(),
+inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, const Repeated<16>* table) {
+    return TriggersAt(at, table, std::make_index_sequence<kPairs.size()>(),
                       std::make_index_sequence<kSingles.size()>());
 }
 
 void MarkTriggersSse2(const char* data, std::size_t size, std::uint64_t* triggers) {
+    const Repeated<16>* const table = Unfolded(kRepeated16);
     std::size_t at = 0;
     for (; at + 17 <= size; at += 16)
-        triggers[at / 64] |= std::uint64_t{TriggersAt(data + at)} << (at % 64);
+        triggers[at / 64] |= std::uint64_t{TriggersAt(data + at, table)} << (at % 64);
     if (at + 1 < size) {
         // The positions left, fewer than sixteen: tested from the line's last seventeen bytes, or from a
         // copy padded with zero bytes when the line is shorter. Their bits stay within one word, as at
         // is a multiple of sixteen.
         unsigned bits;
         if (size >= 17) {
-            bits = TriggersAt(data + size - 17) >> (at - (size - 17));
+            bits = TriggersAt(data + size - 17, table) >> (at - (size - 17));
         } else {
             char padded[32] = {};
             std::memcpy(padded, data, size);
-            bits = TriggersAt(padded);
+            bits = TriggersAt(padded, table);
         }
         triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
     }
@@ -236,40 +276,50 @@ void MarkTriggersSse2(const char* data, std::size_t size, std::uint64_t* trigger
 #endif
 
 #ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
+constexpr auto kRepeated32 = MakeRepeated<32>();
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Repeated32(const Repeated<32>* table,
+                                                                         std::size_t i) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table[i].bytes));
+}
+
 // The same as TriggersAt, for thirty-two positions, where the processor has AVX2.
 template <std::size_t... P, std::size_t... S>
 __attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at,
+                                                                            const Repeated<32>* table,
                                                                             std::index_sequence<P...>,
                                                                             std::index_sequence<S...>) {
     const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     __m256i any = _mm256_setzero_si256();
-    ((any = _mm256_or_si256(
-          any, _mm256_and_si256(_mm256_cmpeq_epi8(firsts, _mm256_set1_epi8(kPairs[P].first)),
-                                _mm256_cmpeq_epi8(seconds, _mm256_set1_epi8(kPairs[P].second))))),
+    ((any = _mm256_or_si256(any,
+                            _mm256_and_si256(_mm256_cmpeq_epi8(firsts, Repeated32(table, P)),
+                                             _mm256_cmpeq_epi8(seconds, Repeated32(table, kSecondsAt + P))))),
      ...);
-    ((any = _mm256_or_si256(any, _mm256_cmpeq_epi8(firsts, _mm256_set1_epi8(kSingles[S].first)))), ...);
+    ((any = _mm256_or_si256(any, _mm256_cmpeq_epi8(firsts, Repeated32(table, kSinglesAt + S)))), ...);
     return static_cast<unsigned>(_mm256_movemask_epi8(any));
 }
-__attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at) {
-    return TriggersAt32(at, std::make_index_sequence<kPairs.size()>(),
+__attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at,
+                                                                            const Repeated<32>* table) {
+    return TriggersAt32(at, table, std::make_index_sequence<kPairs.size()>(),
                         std::make_index_sequence<kSingles.size()>());
 }
 
 __attribute__((target("avx2"))) void MarkTriggersAvx2(const char* data, std::size_t size,
                                                       std::uint64_t* triggers) {
+    const Repeated<32>* const table = Unfolded(kRepeated32);
     std::size_t at = 0;
     for (; at + 33 <= size; at += 32)
-        triggers[at / 64] |= std::uint64_t{TriggersAt32(data + at)} << (at % 64);
+        triggers[at / 64] |= std::uint64_t{TriggersAt32(data + at, table)} << (at % 64);
     if (at + 1 < size) {
         // As with sixteen positions: the last thirty-three bytes, or a padded copy.
         unsigned bits;
         if (size >= 33) {
-            bits = TriggersAt32(data + size - 33) >> (at - (size - 33));
+            bits = TriggersAt32(data + size - 33, table) >> (at - (size - 33));
         } else {
             char padded[64] = {};
             std::memcpy(padded, data, size);
-            bits = TriggersAt32(padded);
+            bits = TriggersAt32(padded, table);
         }
         triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
     }
