@@ -34,6 +34,9 @@ class LineScan {
     std::size_t First(Mark mark) const {
         if (indexed_ && IsBase(mark))
             return index_.First(mark);
+        // A longer phrase is missing where the phrase it begins with is, as it mostly is.
+        if (indexed_ && index_.First(InnerOf(mark)) == std::string_view::npos)
+            return std::string_view::npos;
         // Asked many times a line: the kept answer is given without a call.
         const std::size_t first = first_[IndexOf(mark)];
         return first != kNotLookedFor ? first : LookFor(mark);
