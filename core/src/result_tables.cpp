@@ -115,7 +115,8 @@ const TextIndex::Positions& SkillStatTable::RowsFor(const HashedText& name, cons
     const auto samePair = [&name, &skill](std::string_view key) {
         return key.size() == 1 + name.text.size() + skill.text.size() &&
                key[0] == static_cast<char>(name.text.size()) &&
-               key.substr(1, name.text.size()) == name.text && key.substr(1 + name.text.size()) == skill.text;
+               TextIndex::SameText(key.substr(1, name.text.size()), name.text) &&
+               TextIndex::SameText(key.substr(1 + name.text.size()), skill.text);
     };
     return byPair_.FindMatching(TextIndex::PairHash(name.hash, skill.hash), samePair);
 }

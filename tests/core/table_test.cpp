@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tallyscope/result_tables.h"
+#include "tallyscope/text_index.h"
 #include "test_support.h"
 
 namespace tally {
@@ -151,4 +152,19 @@ TEST(TableIndex, FollowsRowsMovedBySortsInsertsAndEdits) {
 }
 
 }  // namespace
+// Keys are compared a word at a time, the last word overlapping the one before: texts of every length
+// up to three words, differing at any one place, must differ, and equal ones be equal.
+TEST(TextIndex, SameTextAtEveryLengthAndPlace) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+        const std::string text(length, '\xc0');
+        EXPECT_TRUE(TextIndex::SameText(text, std::string(length, '\xc0'))) << length;
+        EXPECT_FALSE(TextIndex::SameText(text, text + 'x')) << length;
+        for (std::size_t place = 0; place < length; ++place) {
+            std::string other = text;
+            other[place] = '\xc1';
+            EXPECT_FALSE(TextIndex::SameText(text, other)) << "length " << length << ", place " << place;
+        }
+    }
+}
+
 }  // namespace tally

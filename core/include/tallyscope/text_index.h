@@ -116,6 +116,29 @@ class TextIndex {
 
   public:
     static HashedText Hashed(std::string_view key) { return {key, Hash(key)}; }
+    // Whether two texts are the same, compared in place a word at a time: keys are short, and a call to
+    // memcmp costs more than comparing them.
+    static bool SameText(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        const char* p = a.data();
+        const char* q = b.data();
+        std::size_t n = a.size();
+        if (n >= 8) {
+            for (; n > 8; p += 8, q += 8, n -= 8)
+                if (Load<std::uint64_t>(p) != Load<std::uint64_t>(q))
+                    return false;
+            // The last eight bytes, overlapping those compared before.
+            return Load<std::uint64_t>(p + n - 8) == Load<std::uint64_t>(q + n - 8);
+        }
+        if (n >= 4)
+            return Load<std::uint32_t>(p) == Load<std::uint32_t>(q) &&
+                   Load<std::uint32_t>(p + n - 4) == Load<std::uint32_t>(q + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != q[i])
+                return false;
+        return true;
+    }
     // The hash of a pair of texts from the hashes of the two.
     static std::size_t PairHash(std::size_t first, std::size_t second) {
         return first * 0x9E3779B97F4A7C15ull ^ (second + (first >> 17));
@@ -152,6 +175,12 @@ class TextIndex {
     }
 
   private:
+    template <class Word>
+    static Word Load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
     // A word loaded from memory with its first byte as the lowest, as on a little-endian machine.
     static std::uint64_t FromLittleEndian(std::uint64_t word) {
         if constexpr (std::endian::native == std::endian::big)
@@ -163,7 +192,7 @@ class TextIndex {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = slots_[i];
-            if (!slot.occupied || (slot.hash == hash && slot.key == key))
+            if (!slot.occupied || (slot.hash == hash && SameText(slot.key, key)))
                 return i;
         }
     }
