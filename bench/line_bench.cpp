@@ -1,6 +1,6 @@
 // Throughput of the per-line work of an analysis: the two accounting routines over a chat log written
-// by tallyscope-loggen, and the six line functions they are built on. Bytes per second count the
-// bytes of the lines as the routines receive them (without line ends).
+// by tallyscope-loggen, the six line functions they are built on and the phrase index under them. Bytes per
+// second count the bytes of the lines as the routines receive them (without line ends).
 //
 // The log is the one the build writes beside this program; TALLYSCOPE_BENCH_LOG names another one.
 // Without a readable log the benchmark falls back to a few lines of every shape, which measures the
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "phrase_index.h"
 #include "tallyscope/accounting.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/codepage.h"
@@ -190,6 +191,21 @@ void BM_FightSplitter(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FightSplitter);
+
+// Indexing where every phrase the rules ask about stands in a line: the widest way this processor has
+// (32 positions a step with AVX2), 16 positions a step with SSE2, and byte by byte.
+void BM_PhraseIndex(benchmark::State& state) {
+    const auto way = static_cast<tally::PhraseIndex::Scan>(state.range(0));
+    OverTexts(state, TheCorpus().lines, [way](std::string_view line) {
+        if (line.size() <= tally::PhraseIndex::kMaxLength)
+            benchmark::DoNotOptimize(tally::PhraseIndex(line, way));
+    });
+}
+BENCHMARK(BM_PhraseIndex)
+    ->ArgName("way")
+    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Widest))
+    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Sse2))
+    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::ByteByByte));
 
 void BM_ExtractBetween(benchmark::State& state) {
     // The damage segment, the cut every damage line needs.
