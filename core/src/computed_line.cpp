@@ -90,7 +90,8 @@ void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLoo
     const std::string_view rawSkill = ExtractSkillName(scan);
     // Most keys are a stretch of the line itself (numerals, if any, stand at the skill's end): those are
     // not copied, and a huge one is not held a third time.
-    const std::string_view key = StripRankNumeralsView(rawSkill, skillKey);
+    bool rankedSkill = false;
+    const std::string_view key = StripRankNumeralsView(rawSkill, skillKey, &rankedSkill);
     out.skillKey = key.data() == skillKey.data() ? store.Keep(key) : key;
     out.skillKeyHash = TextIndex::Hash(out.skillKey);
     out.actorHash = TextIndex::Hash(out.actor);
@@ -110,7 +111,7 @@ void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLoo
     if (magic)
         out.magicSource = scan.Between(Mark::Separator, phrase::kMagicSourceEnd);
     out.lineClass = ResolveLineClassWith(
-        scan, rawSkill, out.skillKey,
+        scan, rankedSkill, out.skillKey,
         [&](std::string_view key) { return lookup.SkillClass(key, out.skillKeyHash); },
         [&](std::string_view key) { return lookup.DotClass(key, out.skillKeyHash); });
     out.critical = IsCriticalHit(scan) ? 1 : 0;

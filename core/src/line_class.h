@@ -14,11 +14,11 @@ namespace tally {
 // skillClass(key) and dotClass(key): the class of the last row of mtSkills and of mtDots whose name is
 // key, or 0.
 template <class SkillClass, class DotClass>
-std::int32_t ResolveLineClassWith(const LineScan& scan, std::string_view rawSkill, std::string_view skillKey,
+std::int32_t ResolveLineClassWith(const LineScan& scan, bool rankedSkill, std::string_view skillKey,
                                   SkillClass&& skillClass, DotClass&& dotClass) {
     std::int32_t result = 0;
     // Only a skill written with a rank numeral identifies a player's class.
-    if (HasRankNumeral(rawSkill)) {
+    if (rankedSkill) {
         result = skillClass(skillKey);
         if (result == 0)
             result = dotClass(skillKey);

@@ -154,14 +154,25 @@ bool HasRankNumeral(std::string_view text) {
     return false;
 }
 
-std::string_view StripRankNumeralsView(std::string_view text, std::string& out) {
+std::string_view StripRankNumeralsView(std::string_view text, std::string& out, bool* hadNumeral) {
     // Where the text is a name followed by numerals and blanks only, stripping takes the numerals out of
     // the end and trimming takes what is left of it: the result is the name, trimmed.
     std::size_t end = text.size();
-    while (end > 0 && (IsRankNumeral(text[end - 1]) || static_cast<unsigned char>(text[end - 1]) <= 32))
-        --end;
-    if (!HasRankNumeral(text.substr(0, end)))
+    bool numeralAtEnd = false;
+    for (; end > 0; --end) {
+        const char c = text[end - 1];
+        if (IsRankNumeral(c))
+            numeralAtEnd = true;
+        else if (static_cast<unsigned char>(c) > 32)
+            break;
+    }
+    if (!HasRankNumeral(text.substr(0, end))) {
+        if (hadNumeral)
+            *hadNumeral = numeralAtEnd;
         return TrimControlAndBlanks(text.substr(0, end));
+    }
+    if (hadNumeral)
+        *hadNumeral = true;
     StripRankNumeralsInto(text, out);
     return out;
 }

@@ -201,7 +201,8 @@ void LoadReferenceTables(DotTable& mtDots, SkillTable& mtSkills, const std::file
 std::int32_t ResolveLineClass(const LineScan& scan, std::string_view rawSkill, std::string_view skillKey,
                               SkillTable& mtSkills, DotTable& mtDots) {
     return ResolveLineClassWith(
-        scan, rawSkill, skillKey, [&mtSkills](std::string_view key) { return mtSkills.LastClassOf(key); },
+        scan, HasRankNumeral(rawSkill), skillKey,
+        [&mtSkills](std::string_view key) { return mtSkills.LastClassOf(key); },
         [&mtDots](std::string_view key) { return mtDots.LastClassOf(key); });
 }
 

@@ -77,7 +77,10 @@ TEST(StripRankNumerals, AgreesWithAPlainCopyAtEveryLengthAndPlace) {
                     text[length - 17] = 'X';  // a second numeral in another block
                 EXPECT_EQ(StripRankNumerals(text), plain(text)) << "length " << length << ", place " << place;
                 std::string room = "left from another line";
-                EXPECT_EQ(StripRankNumeralsView(text, room), plain(text))
+                bool hadNumeral = false;
+                EXPECT_EQ(StripRankNumeralsView(text, room, &hadNumeral), plain(text))
+                    << "length " << length << ", place " << place;
+                EXPECT_EQ(hadNumeral, text.find_first_of("IVX") != std::string::npos)
                     << "length " << length << ", place " << place;
                 EXPECT_EQ(HasRankNumeral(text), text.find_first_of("IVX") != std::string::npos)
                     << "length " << length << ", place " << place;

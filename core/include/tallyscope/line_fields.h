@@ -22,8 +22,8 @@ std::string StripRankNumerals(std::string_view text);
 // The same, written into out (which keeps its capacity between calls).
 void StripRankNumeralsInto(std::string_view text, std::string& out);
 // The same as a view: into text itself where its numerals stand only among the blanks at its end, as in
-// "Мощь предков X", otherwise into out.
-std::string_view StripRankNumeralsView(std::string_view text, std::string& out);
+// "Мощь предков X", otherwise into out. hadNumeral, when given, is set to whether text held a numeral.
+std::string_view StripRankNumeralsView(std::string_view text, std::string& out, bool* hadNumeral = nullptr);
 // Whether text holds a rank numeral letter.
 bool HasRankNumeral(std::string_view text);
 // Whether text without its rank numerals is key, with out as the room for the stripped text. Stripping
