@@ -5,7 +5,7 @@
 # findings, and exits non-zero when any target found something.
 #
 # Usage: tools/fuzz.sh [SECONDS] [TARGET...]
-#   TARGET  analysis line_reader reference_lists fights follow command_line settings (default: all)
+#   TARGET  analysis line_reader reference_lists fights follow command_line phrases settings (default: all)
 # The corpus grows in build/fuzz/corpus/TARGET from one run to the next; findings are written to
 # build/fuzz/findings/TARGET, each replayable with build/fuzz/tests/fuzz/fuzz_TARGET FILE.
 set -euo pipefail
@@ -18,7 +18,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
     echo "usage: $0 [SECONDS] [TARGET...]" >&2
     exit 2
 fi
-all_targets=(analysis line_reader reference_lists fights follow command_line settings)
+all_targets=(analysis line_reader reference_lists fights follow command_line phrases settings)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
@@ -57,6 +57,7 @@ dictionary_of() {
 max_len_of() {
     case $1 in
         command_line) echo 1024 ;;
+        phrases) echo 320 ;;  # one line, a little past the length the phrase index takes
         settings) echo 2048 ;;
         *) echo 4096 ;;
     esac
