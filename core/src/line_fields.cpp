@@ -58,6 +58,22 @@ std::string_view TrimControlAndBlanks(std::string_view text) {
     return text;
 }
 
+namespace {
+bool IsRankNumeral(char c) {
+    return c == 'I' || c == 'V' || c == 'X';
+}
+
+#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+// Bit i: byte i of the sixteen at is a numeral letter.
+int RankNumeralsIn16(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('V'))),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('X'))));
+}
+#endif
+}  // namespace
+
 void StripRankNumeralsInto(std::string_view text, std::string& out) {
     // Kept bytes are copied in place, and the trimming cuts the same buffer: no allocation once out has
     // grown to the longest key.
@@ -67,7 +83,7 @@ void StripRankNumeralsInto(std::string_view text, std::string& out) {
     const auto copy = [&](std::size_t from, std::size_t end) {
         for (std::size_t i = from; i < end; ++i) {
             to[kept] = text[i];
-            kept += (text[i] != 'I' && text[i] != 'V' && text[i] != 'X') ? 1 : 0;
+            kept += IsRankNumeral(text[i]) ? 0 : 1;
         }
     };
     std::size_t at = 0;
@@ -75,15 +91,11 @@ void StripRankNumeralsInto(std::string_view text, std::string& out) {
     // Sixteen bytes without a numeral letter are copied at once; the store stays inside out, as kept
     // never passes at.
     for (; text.size() - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i numerals = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')),
-                                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('V'))),
-                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8('X')));
-        if (_mm_movemask_epi8(numerals) != 0) {
+        if (RankNumeralsIn16(text.data() + at) != 0) {
             copy(at, at + 16);
             continue;
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept), bytes);
+        std::memcpy(to + kept, text.data() + at, 16);
         kept += 16;
     }
 #endif
@@ -100,10 +112,6 @@ void StripRankNumeralsInto(std::string_view text, std::string& out) {
 }
 
 namespace {
-bool IsRankNumeral(char c) {
-    return c == 'I' || c == 'V' || c == 'X';
-}
-
 // Whether any of the eight bytes of word is a numeral letter: a byte equal to c leaves a zero byte in
 // word ^ c..c, and a word has a zero byte exactly when (w - 0x01..01) & ~w & 0x80..80 is not zero.
 bool HasRankNumeralIn(std::uint64_t word) {
@@ -121,18 +129,12 @@ bool HasRankNumeral(std::string_view text) {
     const std::size_t size = text.size();
 #ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
     if (size >= 16) {
-        const auto numeralsAt = [data](std::size_t at) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')),
-                                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('V'))),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('X')))) != 0;
-        };
         // Sixteen bytes at a time, the last sixteen overlapping those before them.
         std::size_t at = 0;
         for (; at + 16 <= size; at += 16)
-            if (numeralsAt(at))
+            if (RankNumeralsIn16(data + at) != 0)
                 return true;
-        return at < size && numeralsAt(size - 16);
+        return at < size && RankNumeralsIn16(data + size - 16) != 0;
     }
 #endif
     // Names are mostly shorter: eight bytes at a time, the last eight overlapping.

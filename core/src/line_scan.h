@@ -87,12 +87,8 @@ class LineScan {
     // Whether the line holds text at position at. The texts beside a mark's phrase are a byte or two:
     // compared in place, not through a call.
     bool SameBytesAt(std::size_t at, std::string_view text) const {
-        if (text.size() > line_.size() - at)
-            return false;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (line_[at + i] != text[i])
-                return false;
-        return true;
+        return text.size() <= line_.size() - at &&
+               detail::SameBytes(line_.data() + at, text.data(), text.size());
     }
     std::size_t Search(Mark mark, std::size_t from) const;
     std::size_t SearchLonger(Mark mark, std::size_t from) const;
