@@ -41,13 +41,16 @@ int NoLogFile(const cli::AnalyzeOptions& options) {
     return kNoLogFile;
 }
 
-// A run over the whole log, or over one fight when fight is given.
-cli::RunOutcome RunOnce(const cli::AnalyzeOptions& options, AnalysisTables& tables, const Fight* fight) {
+// A run over the whole log, or over one fight when fight is given, started from what the log showed
+// before it.
+cli::RunOutcome RunOnce(const cli::AnalyzeOptions& options, AnalysisTables& tables, const Fight* fight,
+                        const PriorKnowledge* prior = nullptr) {
     cli::ConsoleFeedback feedback;
     cli::RunOutcome outcome;
     try {
         RunScope scope;
         scope.fight = fight;
+        scope.prior = prior;
         scope.threads = options.threads;
         AnalysisRun(platform::PathFromUtf8(options.logPath), tables, options.settings, feedback, scope);
     } catch (const std::exception& error) {
@@ -56,6 +59,14 @@ cli::RunOutcome RunOnce(const cli::AnalyzeOptions& options, AnalysisTables& tabl
     outcome.status = feedback.status;
     outcome.progressMax = feedback.progressMax;
     return outcome;
+}
+
+// The log's fights and who was who at each one's start, from a run over the whole log into tables.
+FightsOfLog ReadFights(const cli::AnalyzeOptions& options, AnalysisTables& tables) {
+    AppSettings settings = options.settings;
+    settings.showAdvanced = 0;  // who is who does not depend on the statistics
+    return ReadFightsOfLog(platform::PathFromUtf8(options.logPath), options.gap, tables, settings,
+                           options.threads);
 }
 
 std::int64_t TotalDamage(const CharacterTable& mtList) {
@@ -70,11 +81,13 @@ int Analyze(const cli::AnalyzeOptions& options) {
     PrepareTables(options, tables);
 
     std::optional<cli::FightOutcome> fight;
+    PriorKnowledge prior;
     if (options.fight) {
         const std::filesystem::path path(options.logPath);
         if (!platform::FileExists(path))
             return NoLogFile(options);
-        const auto fights = SplitLogIntoFights(path, options.gap);
+        const FightsOfLog read = ReadFights(options, tables);
+        const auto& fights = read.fights;
         if (*options.fight > static_cast<int>(fights.size())) {
             std::cerr << "tallyscope: there is no fight " << *options.fight << ": the log has "
                       << fights.size() << (fights.size() == 1 ? " fight" : " fights") << " (gap "
@@ -83,9 +96,11 @@ int Analyze(const cli::AnalyzeOptions& options) {
         }
         fight.emplace();
         fight->fight = fights[static_cast<std::size_t>(*options.fight - 1)];
+        prior = read.notes.Before(static_cast<std::size_t>(*options.fight - 1));
     }
 
-    const cli::RunOutcome outcome = RunOnce(options, tables, fight ? &fight->fight : nullptr);
+    const cli::RunOutcome outcome =
+        RunOnce(options, tables, fight ? &fight->fight : nullptr, fight ? &prior : nullptr);
     if (fight) {
         fight->damage = TotalDamage(tables.mtList);
         fight->error = outcome.error;
@@ -124,8 +139,11 @@ int ListFights(const cli::AnalyzeOptions& options) {
     AnalysisTables tables;
     PrepareTables(options, tables);
     std::vector<cli::FightOutcome> listing;
-    for (const Fight& fight : SplitLogIntoFights(path, options.gap)) {
-        const cli::RunOutcome outcome = RunOnce(options, tables, &fight);
+    const FightsOfLog read = ReadFights(options, tables);
+    for (std::size_t index = 0; index < read.fights.size(); ++index) {
+        const Fight& fight = read.fights[index];
+        const PriorKnowledge prior = read.notes.Before(index);
+        const cli::RunOutcome outcome = RunOnce(options, tables, &fight, &prior);
         listing.push_back({fight, TotalDamage(tables.mtList), outcome.error});
     }
     switch (options.format) {

@@ -63,7 +63,7 @@ unsigned WorkerThreads(const RunScope& scope) {
 }
 
 // The fight splitter's view of a line, from the facts the accounting works out anyway.
-void SplitWith(FightSplitter& splitter, const LogLine& line, LineFacts& facts) {
+FightStep SplitWith(FightSplitter& splitter, const LogLine& line, LineFacts& facts) {
     const bool damage = facts.IsDamage();
     const std::string_view receiver = damage ? facts.Receiver() : std::string_view{};
     std::optional<std::int64_t> amount;
@@ -74,12 +74,12 @@ void SplitWith(FightSplitter& splitter, const LogLine& line, LineFacts& facts) {
             // Raised again where the accounting asks for the amount.
         }
     }
-    splitter.Add(line, ParseLineTime(line.text), damage, receiver, amount);
+    return splitter.Add(line, ParseLineTime(line.text), damage, receiver, amount);
 }
 
 // The read loop on the calling thread alone.
 void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& settings, bool dividing,
-               RunFeedback& feedback, FightSplitter* splitter) {
+               RunFeedback& feedback, FightSplitter* splitter, KnowledgeNotes* notes) {
     LineReader reader(source);
     std::string_view line;
     std::uint64_t lineNumber = 0;
@@ -91,18 +91,24 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
         }
         feedback.StepProgress();
         LineFacts facts(line, tables);
-        if (splitter)
-            SplitWith(*splitter, {line, ++lineNumber, reader.LineBegin(), reader.LineEnd()}, facts);
+        if (splitter &&
+            SplitWith(*splitter, {line, ++lineNumber, reader.LineBegin(), reader.LineEnd()}, facts) ==
+                FightStep::StartsFight &&
+            notes)
+            notes->NoteFightStart(tables);
         if (dividing)
             DotsDividing<LineFacts>(facts, tables).Run();
         else
             DotsToLast<LineFacts>(facts, tables, settings.showAdvanced == 1).Run();
+        if (notes && facts.IsDamage())
+            notes->DamageLineBooked();
     }
 }
 
 // The read loop with the lines worked out on other threads and booked here, in log order.
 void BookComputedLines(ByteSource& source, AnalysisTables& tables, const AppSettings& settings, bool dividing,
-                       RunFeedback& feedback, FightSplitter* splitter, unsigned workers) {
+                       RunFeedback& feedback, FightSplitter* splitter, KnowledgeNotes* notes,
+                       unsigned workers) {
     const ReferenceLookup lookup(tables.mtSkills, tables.mtDots);
     LinePipeline pipeline(source, LineWork{dividing, splitter != nullptr}, lookup, workers);
     const ComputedLine* line = nullptr;
@@ -114,12 +120,17 @@ void BookComputedLines(ByteSource& source, AnalysisTables& tables, const AppSett
             linesSincePump = 0;
         }
         feedback.StepProgress();
-        if (splitter)
+        if (splitter &&
             splitter->Add({line->text, ++lineNumber, line->beginOffset, line->endOffset}, line->time,
                           line->damage, line->receiver,
-                          line->amountFailed ? std::nullopt : std::optional<std::int64_t>(line->amount));
+                          line->amountFailed ? std::nullopt : std::optional<std::int64_t>(line->amount)) ==
+                FightStep::StartsFight &&
+            notes)
+            notes->NoteFightStart(tables);
         // The statistics switch is read for every line, as the window may change it meanwhile.
         BookComputedLine(*line, tables, dividing, settings.showAdvanced == 1);
+        if (notes && line->damage)
+            notes->DamageLineBooked();
     }
 }
 
@@ -134,6 +145,9 @@ void Run(const std::filesystem::path& logPath, AnalysisTables& tables, const App
     tables.ownerClassVotes.fill(0);
     tables.classDotPool.fill(0);
     tables.mtDots.ClearLastUsed();
+    StartFrom(scope.prior, tables);
+    // Notes are taken only of the fights the run splits.
+    KnowledgeNotes* notes = scope.fights ? scope.notes : nullptr;
 
     if (!platform::FileExists(logPath)) {
         feedback.ShowStatus(kStatusNoFile);
@@ -162,10 +176,14 @@ void Run(const std::filesystem::path& logPath, AnalysisTables& tables, const App
         // The method is chosen once: a change made while the run pumps events waits for the next run.
         const bool dividing = settings.calcType != 0;
         const unsigned workers = WorkerThreads(scope);
+        if (notes)
+            notes->Follow(tables);
         if (workers <= 1)
-            BookLines(source, tables, settings, dividing, feedback, scope.fights);
+            BookLines(source, tables, settings, dividing, feedback, scope.fights, notes);
         else
-            BookComputedLines(source, tables, settings, dividing, feedback, scope.fights, workers);
+            BookComputedLines(source, tables, settings, dividing, feedback, scope.fights, notes, workers);
+        if (notes)
+            notes->StopFollowing(tables);
         if (dividing)
             DivideClassDots(tables.mtList, tables.classDotPool);
         log.Close();
@@ -176,6 +194,10 @@ void Run(const std::filesystem::path& logPath, AnalysisTables& tables, const App
         feedback.MarkTotalDamageSorted();
     } catch (...) {
         // The log is closed by now; the rows booked so far stay, unsorted.
+        if (notes) {
+            notes->NoteStop(tables);
+            notes->StopFollowing(tables);
+        }
         tables.mtList.SetFiltered(wasFiltered);
         throw;
     }
@@ -210,9 +232,49 @@ void AnalysisRun(const std::filesystem::path& logPath, AnalysisTables& tables, c
     Run(logPath, tables, settings, feedback, RunScope{nullptr, &fights});
 }
 
-void FightAnalysisRun(const std::filesystem::path& logPath, const Fight& fight, AnalysisTables& tables,
-                      const AppSettings& settings, RunFeedback& feedback) {
-    Run(logPath, tables, settings, feedback, RunScope{&fight, nullptr});
+void FightAnalysisRun(const std::filesystem::path& logPath, const Fight& fight, const PriorKnowledge* prior,
+                      AnalysisTables& tables, const AppSettings& settings, RunFeedback& feedback) {
+    RunScope scope;
+    scope.fight = &fight;
+    scope.prior = prior;
+    Run(logPath, tables, settings, feedback, scope);
+}
+
+namespace {
+
+// A run that reports nothing.
+class QuietFeedback final : public RunFeedback {
+  public:
+    void ShowStatus(std::string_view) override {}
+    void SetProgressPosition(std::int32_t) override {}
+    void SetProgressMax(std::int32_t) override {}
+    void StepProgress() override {}
+    void PumpEvents() override {}
+    void SetDataViewEnabled(DataView, bool) override {}
+    void SetStatisticsWindowVisible(bool) override {}
+    void MarkTotalDamageSorted() override {}
+    void TrimWorkingSet() override {}
+};
+
+}  // namespace
+
+FightsOfLog ReadFightsOfLog(const std::filesystem::path& logPath, std::int64_t gapSeconds,
+                            AnalysisTables& tables, const AppSettings& settings, unsigned threads) {
+    FightsOfLog read;
+    FightSplitter splitter(gapSeconds);
+    QuietFeedback quiet;
+    RunScope scope;
+    scope.fights = &splitter;
+    scope.notes = &read.notes;
+    scope.threads = threads;
+    try {
+        Run(logPath, tables, settings, quiet, scope);
+        read.fights = splitter.Fights();
+    } catch (const ConversionError&) {
+        // The booking stopped there; the fights are split from the whole log all the same.
+        read.fights = SplitLogIntoFights(logPath, gapSeconds);
+    }
+    return read;
 }
 
 std::vector<Fight> SplitLogIntoFights(const std::filesystem::path& logPath, std::int64_t gapSeconds) {

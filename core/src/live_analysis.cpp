@@ -1,5 +1,7 @@
 #include "tallyscope/live_analysis.h"
 
+#include <algorithm>
+
 namespace tally {
 namespace {
 
@@ -19,6 +21,7 @@ LiveAnalysis::LiveAnalysis(const DotTable& mtDots, const SkillTable& mtSkills, c
         CopyRows(mtSkills, booking->tables.mtSkills);
         booking->Clear();
     }
+    notes_.Follow(wholeLog_.tables);
 }
 
 void LiveAnalysis::Booking::Clear() {
@@ -27,7 +30,13 @@ void LiveAnalysis::Booking::Clear() {
     tables.ownerClassVotes.fill(0);
     tables.classDotPool.fill(0);
     tables.mtDots.ClearLastUsed();
+    tables.mtList.SetKnownClasses(nullptr);
     error.reset();
+}
+
+void LiveAnalysis::Booking::StartFrom(const PriorKnowledge& prior) {
+    Clear();
+    tally::StartFrom(&prior, tables);
 }
 
 void LiveAnalysis::Booking::Book(std::string_view line, const AppSettings& settings) {
@@ -72,6 +81,9 @@ void LiveAnalysis::Restart() {
     wholeLog_.Clear();
     currentFight_.Clear();
     logFights_ = FightSplitter(settings_.gap);
+    notes_ = KnowledgeNotes();
+    notes_.Follow(wholeLog_.tables);
+    measurementChangesFrom_ = 0;
     measurement_ = FightSplitter(settings_.gap);
     waiting_.clear();
     waitingEnds_.clear();
@@ -87,6 +99,15 @@ void LiveAnalysis::StartNewMeasurement() {
     waitingEnds_.clear();
     measurementLines_ = 0;
     measurementStart_ = 0;
+    measurementChangesFrom_ = notes_.ChangesSinceDamage().size();
+}
+
+PriorKnowledge LiveAnalysis::KnowledgeBeforeWaitingLines() const {
+    const auto& changes = notes_.ChangesSinceDamage();
+    const std::size_t from = std::min(measurementChangesFrom_, changes.size());
+    const std::vector<LastUsedChange> since(changes.begin() + static_cast<std::ptrdiff_t>(from),
+                                            changes.end());
+    return KnowledgeOf(wholeLog_.tables, since);
 }
 
 void LiveAnalysis::BookWaitingLines(Booking& booking) {
@@ -101,24 +122,39 @@ void LiveAnalysis::BookWaitingLines(Booking& booking) {
 
 void LiveAnalysis::Line(const LogLine& line) {
     ++lines_;
-    wholeLog_.Book(line.text, settings_.settings);
     const auto time = ParseLineTime(line.text);
     const bool damage = IsDamageLine(line.text);
-    logFights_.Add(line, time, damage);
+    // A fight's knowledge is what the whole log knew before its lines, so it is taken before this line
+    // is booked.
+    if (logFights_.Add(line, time, damage) == FightStep::StartsFight && !wholeLog_.error)
+        notes_.NoteFightStart(wholeLog_.tables);
 
     // The measurement counts its lines from its own first one, as in a log cleared at its start.
     if (measurementLines_ == 0)
         measurementStart_ = line.beginOffset;
     const LogLine own{line.text, ++measurementLines_, line.beginOffset - measurementStart_,
                       line.endOffset - measurementStart_};
-    switch (measurement_.Add(own, time, damage)) {
+    const FightStep step = measurement_.Add(own, time, damage);
+    if (step == FightStep::StartsFight)
+        currentFight_.StartFrom(KnowledgeBeforeWaitingLines());
+
+    const bool failedBefore = wholeLog_.error.has_value();
+    wholeLog_.Book(line.text, settings_.settings);
+    if (!failedBefore && wholeLog_.error) {
+        // The later fights start from where the booking stopped.
+        notes_.NoteStop(wholeLog_.tables);
+        measurementChangesFrom_ = 0;
+    } else if (damage && !wholeLog_.error) {
+        notes_.DamageLineBooked();
+        measurementChangesFrom_ = 0;
+    }
+
+    switch (step) {
         case FightStep::Waiting:
             waiting_.append(line.text);
             waitingEnds_.push_back(waiting_.size());
             return;
         case FightStep::StartsFight:
-            currentFight_.Clear();
-            break;
         case FightStep::ContinuesFight:
             break;
     }

@@ -163,6 +163,8 @@ void DotTable::RecordUser(const HashedText& key, std::string_view name) {
     if (positions.empty())
         return;
     const std::string_view cut = name.substr(0, kLastUsedWidth);
+    if (changes_)
+        changes_->push_back({positions.front(), At(positions.front()).lastUsed});
     Update(positions.front(), [cut](DotRow& row) { row.lastUsed.assign(cut); });
 }
 

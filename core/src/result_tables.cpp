@@ -90,6 +90,13 @@ const TextIndex::Positions& CharacterTable::RowsNamed(const HashedText& name) {
     return byName_.Find(name);
 }
 
+std::int32_t CharacterTable::KnownClass(std::string_view name) const {
+    if (!known_)
+        return 0;
+    const auto found = known_->find(name.substr(0, kNameWidth));
+    return found == known_->end() ? 0 : found->second;
+}
+
 void CharacterTable::OnAppended(std::size_t pos) {
     byName_.FollowAppend(*this, pos, NameOf);
 }
@@ -166,7 +173,7 @@ void AddCharacterDamage(CharacterTable& mtList, const OwnerClassVotes& votes, st
     if (matched)
         return;
     CharacterRow row;
-    row.charClass = charClass;
+    row.charClass = charClass != 0 ? charClass : mtList.KnownClass(name);
     row.charName = std::string(name.substr(0, kNameWidth));  // stored cut: no copy of a huge name
     row.charDamage = skillDamage;
     row.charDots = dotDamage;

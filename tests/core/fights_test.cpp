@@ -280,7 +280,7 @@ TEST(FightReport, NamesTheFightAndAddsTheDamagePerSecond) {
               "Элементаль огня - 1200\r\n");
 }
 
-// A fight's own run is the run over a log that holds only the fight's lines.
+// A fight's own run counts only the fight's lines, and starts from who was who in the log before them.
 class FightRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -300,7 +300,7 @@ class FightRun : public ::testing::Test {
     ScratchDir dir;
 };
 
-TEST_F(FightRun, EqualsTheRunOverAFileOfTheFightsLinesAlone) {
+TEST_F(FightRun, EqualsTheRunOfItsLinesFromWhoWasWhoBeforeIt) {
     const std::string log = LogText({
         "21:13:50 : Мира использует Тлеющая метка II.",
         "21:14:03 : Алрик использует Рассекающий удар III. Манекен получает 312 ед. урона.",
@@ -314,35 +314,95 @@ TEST_F(FightRun, EqualsTheRunOverAFileOfTheFightsLinesAlone) {
         "21:20:02 : Волк наносит 99 ед. урона цели Алрик.",
     });
     const auto path = dir.Write("Chat.log", log);
-    const auto fights = SplitLogIntoFights(path, kDefaultFightGap);
-    ASSERT_EQ(fights.size(), 2u);
     for (int calcType : {0, 1})
         for (int stats : {0, 1})
             for (bool hideMobs : {false, true}) {
                 AppSettings settings;
                 settings.calcType = calcType;
                 settings.showAdvanced = stats;
-                for (const Fight& fight : fights) {
+                AnalysisTables whole = Fresh();
+                const FightsOfLog read = ReadFightsOfLog(path, kDefaultFightGap, whole, settings);
+                ASSERT_EQ(read.fights.size(), 2u);
+                for (const Fight& fight : read.fights) {
                     AnalysisTables alone = Fresh();
                     alone.mtList.SetFiltered(hideMobs);
                     RecordingFeedback feedback;
-                    FightAnalysisRun(path, fight, alone, settings, feedback);
+                    const PriorKnowledge prior =
+                        read.notes.Before(static_cast<std::size_t>(fight.number - 1));
+                    FightAnalysisRun(path, fight, &prior, alone, settings, feedback);
 
+                    AnalysisTables before = Fresh();
+                    const PriorKnowledge plain =
+                        test::KnowledgeAfterLines(log, fight.firstLine - 1, before, settings);
                     AnalysisTables cut = Fresh();
                     cut.mtList.SetFiltered(hideMobs);
                     RecordingFeedback cutFeedback;
                     const auto bytes = log.substr(fight.beginOffset, fight.endOffset - fight.beginOffset);
-                    AnalysisRun(dir.Write("cut.log", bytes), cut, settings, cutFeedback);
+                    RunScope scope;
+                    scope.prior = &plain;
+                    AnalysisRun(dir.Write("cut.log", bytes), cut, settings, cutFeedback, scope);
                     EXPECT_EQ(DescribeTables(alone), DescribeTables(cut))
                         << "fight " << fight.number << ", method " << calcType << ", stats " << stats;
                     EXPECT_EQ(feedback.progressMax, cutFeedback.progressMax);
                     EXPECT_EQ(alone.mtList.IsFiltered(), hideMobs);
                 }
             }
+}
+
+// The faults of a fight analysed from nothing: a player whose only line in the fight has no rank
+// numeral was a non-player character, and a DoT ticking on from before the fight went to the owner.
+TEST_F(FightRun, KnowsWhoIsWhoFromBeforeTheFight) {
+    const std::string log = LogText({
+        "21:14:03 : Алрик использует Ледяной шип IV. Манекен получает 300 ед. урона.",
+        "21:14:04 : Мира использует Тлеющая метка II.",
+        "21:14:05 : Тлеющая метка II: Манекен получает 45 ед. урона.",
+        "21:20:00 : Тлеющая метка II: Волк получает 50 ед. урона.",
+        "21:20:01 : Алрик использует Ледяной шип. Волк получает 100 ед. урона.",
+    });
+    const auto path = dir.Write("Chat.log", log);
+    AnalysisTables whole = Fresh();
+    const FightsOfLog read = ReadFightsOfLog(path, kDefaultFightGap, whole, {});
+    ASSERT_EQ(read.fights.size(), 2u);
+    const PriorKnowledge prior = read.notes.Before(1);
     AnalysisTables second = Fresh();
     RecordingFeedback feedback;
-    FightAnalysisRun(path, fights[1], second, {}, feedback);
-    EXPECT_EQ(U8(second.mtDots.At(0).lastUsed), "Алрик");
+    FightAnalysisRun(path, read.fights[1], &prior, second, {}, feedback);
+    const auto rows = [](const AnalysisTables& t) {
+        std::vector<std::string> out;
+        for (const CharacterRow& row : t.mtList.Rows())
+            out.push_back(std::to_string(row.charClass) + " " + U8(row.charName) + " " +
+                          std::to_string(row.dmgAll));
+        return out;
+    };
+    EXPECT_EQ(rows(second), (std::vector<std::string>{"6 Алрик 100", "6 Мира 50"}));
+    EXPECT_EQ(U8(second.mtDots.At(0).lastUsed), "Мира");
+
+    // Without what came before, the fight is as if the log had been cleared just before it.
+    AnalysisTables alone = Fresh();
+    FightAnalysisRun(path, read.fights[1], nullptr, alone, {}, feedback);
+    EXPECT_EQ(rows(alone), (std::vector<std::string>{"0 Алрик 100", "6 ВЫ 50"}));
+}
+
+// A DoT put on between two fights belongs to the second: the notes take back what those lines
+// changed, so the second fight starts from who was who after the first one's last damage line.
+TEST_F(FightRun, TheLinesBetweenTwoFightsAreTheSecondOnes) {
+    const std::string log = LogText({
+        "21:14:03 : Мира использует Тлеющая метка II.",
+        "21:14:05 : Тлеющая метка II: Манекен получает 45 ед. урона.",
+        "21:19:00 : Алрик использует Тлеющая метка II.",
+        "21:20:00 : Тлеющая метка II: Волк получает 50 ед. урона.",
+    });
+    const auto path = dir.Write("Chat.log", log);
+    for (unsigned threads : {1u, 2u}) {
+        AnalysisTables whole = Fresh();
+        const FightsOfLog read = ReadFightsOfLog(path, kDefaultFightGap, whole, {}, threads);
+        ASSERT_EQ(read.fights.size(), 2u);
+        EXPECT_EQ(read.notes.Before(0).dotLastUsers, std::vector<std::string>{""});
+        EXPECT_EQ(read.notes.Before(1).dotLastUsers, std::vector<std::string>{Cp("Мира")});
+        AnalysisTables before = Fresh();
+        EXPECT_EQ(test::KnowledgeAfterLines(log, read.fights[1].firstLine - 1, before, {}).dotLastUsers,
+                  read.notes.Before(1).dotLastUsers);
+    }
 }
 
 TEST_F(FightRun, TheWholeLogRunSplitsAsItBooks) {

@@ -100,9 +100,12 @@ class Following : public ::testing::Test {
         }
         ASSERT_NE(live.CurrentFight(), nullptr) << step;
         EXPECT_EQ(live.CurrentFight()->firstLine, fights.back().firstLine) << step;
+        AnalysisTables before = Fresh();
+        const PriorKnowledge prior = test::KnowledgeAfterLines(
+            ReadBytes(content), fights.back().firstLine - 1, before, live.Settings().settings);
         AnalysisTables fightRun = Fresh();
         fightRun.mtList.SetFiltered(live.Settings().hideMobs);
-        FightAnalysisRun(content, fights.back(), fightRun, live.Settings().settings, feedback);
+        FightAnalysisRun(content, fights.back(), &prior, fightRun, live.Settings().settings, feedback);
         EXPECT_EQ(DescribeTables(current), DescribeTables(fightRun)) << step;
     }
 
@@ -256,6 +259,54 @@ TEST_F(Following, ANewMeasurementCountsOnlyWhatComesAfter) {
     live.ShowWholeLog(whole);
     EXPECT_EQ(whole.mtList.At(0).dmgAll, 12) << "the whole log keeps everything";
     EXPECT_EQ(live.Fights().size(), 1u) << "the log's own fights are kept";
+}
+
+// Pressed in the middle of a fight, a new measurement still knows who put the DoT on and which class a
+// player has: the tick goes to its caster, not to a row named after the DoT or to the owner.
+TEST_F(Following, ANewMeasurementKnowsWhoIsWhoFromBeforeIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> before, after;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a DoT ticking on",
+         {"21:00:00 : Мира использует Тлеющая метка II.",
+          "21:00:01 : Тлеющая метка II: Волк получает 4 ед. урона."},
+         {"21:00:02 : Тлеющая метка II использует Тлеющая метка II. Волк получает 6 ед. урона."},
+         {"6 Мира 6"}},
+        {"a DoT put on between the press and the fight",
+         {"21:00:00 : Мира использует Тлеющая метка II.",
+          "21:00:01 : Тлеющая метка II: Волк получает 4 ед. урона."},
+         {"21:00:02 : Алрик использует Тлеющая метка II.",
+          "21:00:03 : Тлеющая метка II: Волк получает 6 ед. урона."},
+         {"6 Алрик 6"}},
+        {"a class seen before",
+         {"21:00:00 : Алрик использует Ледяной шип IV. Волк получает 3 ед. урона."},
+         {"21:00:01 : Алрик использует Ледяной шип. Волк получает 8 ед. урона."},
+         {"6 Алрик 8"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(log);
+        Writer writer(log);
+        const AnalysisTables lists = Fresh();
+        LiveAnalysis live(lists.mtDots, lists.mtSkills, {});
+        LogFollower follower(log);
+        for (const auto line : c.before)
+            writer.Append(Cp(line) + "\r\n");
+        follower.Read(UINT64_MAX, live);
+        live.StartNewMeasurement();
+        for (const auto line : c.after)
+            writer.Append(Cp(line) + "\r\n");
+        follower.Read(UINT64_MAX, live);
+        AnalysisTables current = Fresh();
+        live.ShowCurrentFight(current);
+        std::vector<std::string> rows;
+        for (const CharacterRow& row : current.mtList.Rows())
+            rows.push_back(std::to_string(row.charClass) + " " + test::U8(row.charName) + " " +
+                           std::to_string(row.dmgAll));
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
 }
 
 TEST_F(Following, AnErrorEndsTheBookingAsItEndsARun) {

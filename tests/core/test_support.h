@@ -15,6 +15,7 @@
 #include "tallyscope/accounting.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/codepage.h"
+#include "tallyscope/prior_knowledge.h"
 
 namespace tally::test {
 
@@ -135,5 +136,35 @@ class RecordingFeedback : public RunFeedback {
     void MarkTotalDamageSorted() override { calls.push_back("MarkTotalDamageSorted"); }
     void TrimWorkingSet() override { calls.push_back("TrimWorkingSet"); }
 };
+
+// Who was who after the first `lines` lines of the log text, as a plain run books them one by one (it
+// stops at a line that cannot be booked): what a fight whose first line comes next starts from. Made
+// without the notes a run takes, to check them. tables must hold the reference lists.
+inline PriorKnowledge KnowledgeAfterLines(std::string_view log, std::uint64_t lines, AnalysisTables& tables,
+                                          const AppSettings& settings) {
+    tables.mtList.Clear();
+    tables.mtAdv.Clear();
+    tables.mtList.SetFiltered(false);
+    tables.ownerClassVotes.fill(0);
+    tables.classDotPool.fill(0);
+    tables.mtDots.ClearLastUsed();
+    StartFrom(nullptr, tables);
+    log = log.substr(0, log.find('\x1a'));
+    for (std::uint64_t n = 0; n < lines && !log.empty(); ++n) {
+        const std::size_t end = log.find('\n');
+        std::string line(log.substr(0, end));
+        log = end == std::string_view::npos ? std::string_view{} : log.substr(end + 1);
+        std::erase(line, '\r');
+        try {
+            if (settings.calcType != 0)
+                ProcessLineDotsDividing(line, tables);
+            else
+                ProcessLineDotsToLast(line, tables, settings.showAdvanced == 1);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    return KnowledgeOf(tables);
+}
 
 }  // namespace tally::test

@@ -1,7 +1,7 @@
 // Fights of generated logs, through the command-line tool as its users drive it: for every fight,
-// `analyze --fight N` prints what `analyze` prints for a file that holds only that fight's lines, with
-// the fight and the damage per second added. The logs have rests around the idle gap, and lines
-// without a date that cross midnight and the new year.
+// `analyze --fight N` prints the run over a file that holds only that fight's lines, started from who
+// was who after the lines before the fight (booked one by one here, apart from the tool's notes). The
+// logs have rests around the idle gap, and lines without a date that cross midnight and the new year.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,13 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
+#include "result_writers.h"
+#include "tallyscope/reference_tables.h"
 #include "test_support.h"
 
 namespace tally {
@@ -38,40 +42,53 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-// The output of a fight's run without what only a fight's output has, and without the elapsed time.
-std::string WithoutFightKeys(std::string json) {
-    json = std::regex_replace(json, std::regex(", \"DPS\": (null|-?[0-9]+)"), "");
-    json = std::regex_replace(json, std::regex(",\n  \"fight\": \\{[^\n]*\\}"), "");
+// The output without the status line, which holds the elapsed time.
+std::string WithoutStatus(std::string json) {
     return std::regex_replace(json, std::regex("\"status\": \"[^\"]*\""), "\"status\": \"\"");
 }
 
-struct Span {
-    std::size_t first, last;
-};
-
-std::vector<Span> FightSpans(const std::string& listing) {
-    std::vector<Span> spans;
-    const std::regex entry("\"first_line\": ([0-9]+), \"last_line\": ([0-9]+)");
-    for (std::sregex_iterator it(listing.begin(), listing.end(), entry), end; it != end; ++it)
-        spans.push_back({std::stoul((*it)[1]), std::stoul((*it)[2])});
-    return spans;
+// What `analyze --fight` should print for fight: the run over a file of its lines alone, started from
+// who was who after the lines before it.
+std::string ExpectedFightJson(const std::string& log, const Fight& fight, const cli::AnalyzeOptions& options,
+                              ScratchDir& dir) {
+    AnalysisTables tables;
+    LoadReferenceTables(tables.mtDots, tables.mtSkills, options.dotsFile, options.skillsFile);
+    const PriorKnowledge prior =
+        test::KnowledgeAfterLines(log, fight.firstLine - 1, tables, options.settings);
+    const auto cut =
+        dir.Write("fight.log", log.substr(fight.beginOffset, fight.endOffset - fight.beginOffset));
+    tables.mtList.SetFiltered(options.hideMobs);
+    test::RecordingFeedback feedback;
+    cli::RunOutcome outcome;
+    try {
+        RunScope scope;
+        scope.prior = &prior;
+        AnalysisRun(cut, tables, options.settings, feedback, scope);
+    } catch (const std::exception& error) {
+        outcome.error = error.what();
+    }
+    outcome.progressMax = feedback.progressMax;
+    cli::FightOutcome shown{fight, 0, outcome.error};
+    for (const CharacterRow& row : tables.mtList.Rows())
+        shown.damage += row.dmgAll;
+    std::ostringstream out;
+    cli::WriteJson(out, tables, outcome, &shown);
+    return out.str();
 }
 
-// The lines first..last (from 1) of the log, with their line ends.
-std::string Lines(const std::string& log, std::size_t first, std::size_t last) {
-    std::size_t begin = 0;
-    for (std::size_t n = 1; n < first; ++n)
-        begin = log.find('\n', begin) + 1;
-    std::size_t end = begin;
-    for (std::size_t n = first; n <= last; ++n)
-        end = log.find('\n', end) + 1;
-    return log.substr(begin, end - begin);
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
 }
 
-TEST(GeneratedFights, EachFightAnalysedAloneEqualsAFileOfItsLines) {
+TEST(GeneratedFights, EachFightStartsFromWhoWasWhoBeforeIt) {
     const std::string tool = "'" TALLYSCOPE_CLI "'";
-    const std::string lists =
-        " --dots '" TALLYSCOPE_RESOURCES "/dots.txt' --skills '" TALLYSCOPE_RESOURCES "/skills.txt'";
+    const std::string dots = TALLYSCOPE_RESOURCES "/dots.txt";
+    const std::string skills = TALLYSCOPE_RESOURCES "/skills.txt";
+    const std::string lists = " --dots '" + dots + "' --skills '" + skills + "'";
     const char* logs[] = {
         "--size 200K --seed 7 --fight-lines 20:300 --rest 24:36",
         "--size 150K --seed 8 --fight-lines 20:200 --rest 10:60 --undated --start '2026.12.31 23:50:00'",
@@ -86,19 +103,24 @@ TEST(GeneratedFights, EachFightAnalysedAloneEqualsAFileOfItsLines) {
                                   .c_str()),
                   0);
         const std::string log = ReadBytes(path);
-        const auto spans = FightSpans(Output(tool + " fights '" + path.string() + "' --format json" + lists));
-        ASSERT_GE(spans.size(), 4u) << generate;
-        for (const char* options : switches)
-            for (std::size_t k = 0; k < spans.size(); ++k) {
-                const auto cut = dir.Write("fight.log", Lines(log, spans[k].first, spans[k].last));
-                const std::string common = std::string(" --format json ") + options + lists;
-                const std::string alone = Output(tool + " analyze '" + path.string() + "' --fight " +
-                                                 std::to_string(k + 1) + common);
-                ASSERT_NE(alone.find("\"fight\": {\"number\": " + std::to_string(k + 1)), std::string::npos);
-                EXPECT_EQ(WithoutFightKeys(alone),
-                          WithoutFightKeys(Output(tool + " analyze '" + cut.string() + "'" + common)))
-                    << generate << ", " << options << ", fight " << k + 1;
+        const auto fights = SplitLogIntoFights(path, kDefaultFightGap);
+        ASSERT_GE(fights.size(), 4u) << generate;
+        for (const char* switched : switches) {
+            std::vector<std::string> arguments = {"analyze", path.string(), "--dots",
+                                                  dots,      "--skills",    skills};
+            for (const std::string& word : Words(switched))
+                arguments.push_back(word);
+            const auto parsed = cli::ParseCommandLine(arguments);
+            ASSERT_TRUE(parsed.options) << parsed.error;
+            for (const Fight& fight : fights) {
+                const std::string shown =
+                    Output(tool + " analyze '" + path.string() + "' --fight " + std::to_string(fight.number) +
+                           " --format json " + switched + lists);
+                EXPECT_EQ(WithoutStatus(shown),
+                          WithoutStatus(ExpectedFightJson(log, fight, *parsed.options, dir)))
+                    << generate << ", " << switched << ", fight " << fight.number;
             }
+        }
     }
 }
 

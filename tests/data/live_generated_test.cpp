@@ -1,6 +1,7 @@
 // A generated log written in pieces of random size, cut anywhere, and followed as it grows: at the end
 // the whole-log table equals the run over the file, and every fight, as it stood when the next one
-// began, equals that fight's own run. Both methods, with and without statistics and the mob filter.
+// began, equals that fight's own run from who was who in the log before it. Both methods, with and
+// without statistics and the mob filter.
 
 #include <gtest/gtest.h>
 
@@ -112,10 +113,14 @@ TEST(FollowingGeneratedLogs, EqualTheRunsOverTheWholeFile) {
         ASSERT_GE(fights.size(), 5u);
         ASSERT_EQ(live.Fights().size(), fights.size());
         ASSERT_EQ(recorder.fights.size(), fights.size());
+        const std::string written = ReadBytes(log);
         for (const Fight& fight : fights) {
+            AnalysisTables before = Loaded();
+            const PriorKnowledge prior =
+                test::KnowledgeAfterLines(written, fight.firstLine - 1, before, settings.settings);
             AnalysisTables alone = Loaded();
             alone.mtList.SetFiltered(s.hideMobs);
-            FightAnalysisRun(log, fight, alone, settings.settings, feedback);
+            FightAnalysisRun(log, fight, &prior, alone, settings.settings, feedback);
             EXPECT_EQ(recorder.fights[fight.number], DescribeTables(alone))
                 << what << ", fight " << fight.number;
         }

@@ -108,10 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AnalysisTables& tables = Tables();
     const RunOutcome whole = RunAnalysis(log, tables, settings, false);
     FightSplitter splitter(gap);
+    KnowledgeNotes notes;
     test::RecordingFeedback feedback;
     std::optional<std::string> error;
     try {
-        AnalysisRun(log, tables, settings, feedback, splitter);
+        RunScope scope;
+        scope.fights = &splitter;
+        scope.notes = &notes;
+        AnalysisRun(log, tables, settings, feedback, scope);
     } catch (const std::exception& failure) {
         error = failure.what();
     }
@@ -120,20 +124,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!error)
         FUZZ_CHECK_EQ(Describe(splitter.Fights()), Describe(fights), "the run splits as the splitting alone");
 
-    // Each fight's run is the run over a log cleared just before it.
+    // Each fight's run is the run over a log of its lines alone, started from who was who in the whole
+    // log before its first line (or where the whole log's booking stopped).
     for (std::size_t i = 0; i < fights.size() && i < 8; ++i) {
         const Fight& fight = fights[i];
         test::RecordingFeedback fightFeedback;
         std::optional<std::string> fightError;
+        const PriorKnowledge prior = notes.Before(i);
         try {
-            FightAnalysisRun(log, fight, tables, settings, fightFeedback);
+            FightAnalysisRun(log, fight, &prior, tables, settings, fightFeedback);
         } catch (const std::exception& failure) {
             fightError = failure.what();
         }
         const std::string fightTables = Snapshot(tables);
         const auto alone = Scratch::Get().Write(
             "Fight.log", bytes.substr(fight.beginOffset, fight.endOffset - fight.beginOffset));
-        const RunOutcome aloneRun = RunAnalysis(alone, tables, settings, false);
+        const PriorKnowledge plain = test::KnowledgeAfterLines(bytes, fight.firstLine - 1, tables, settings);
+        const RunOutcome aloneRun = RunAnalysis(alone, tables, settings, false, &plain);
         FUZZ_CHECK_EQ(fightError, aloneRun.error);
         FUZZ_CHECK_EQ(fightTables, aloneRun.tables);
         FUZZ_CHECK_EQ(fightFeedback.progressMax, aloneRun.feedback.progressMax);

@@ -102,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         test::RecordingFeedback feedback;
         std::optional<std::string> error;
         tables.mtList.SetFiltered(live.hideMobs);
+        const PriorKnowledge prior =
+            test::KnowledgeAfterLines(complete, fights.back().firstLine - 1, tables, live.settings);
+        tables.mtList.SetFiltered(live.hideMobs);
         try {
-            FightAnalysisRun(completeLog, fights.back(), tables, live.settings, feedback);
+            FightAnalysisRun(completeLog, fights.back(), &prior, tables, live.settings, feedback);
         } catch (const std::exception& failure) {
             error = failure.what();
         }

@@ -224,11 +224,14 @@ struct RunOutcome {
 };
 
 inline RunOutcome RunAnalysis(const std::filesystem::path& log, AnalysisTables& tables,
-                              const AppSettings& settings, bool hideMobs) {
+                              const AppSettings& settings, bool hideMobs,
+                              const PriorKnowledge* prior = nullptr) {
     RunOutcome outcome;
     tables.mtList.SetFiltered(hideMobs);
     try {
-        AnalysisRun(log, tables, settings, outcome.feedback);
+        RunScope scope;
+        scope.prior = prior;
+        AnalysisRun(log, tables, settings, outcome.feedback, scope);
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }

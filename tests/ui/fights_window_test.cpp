@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,8 +49,9 @@ using tally::ui::TfMain;
 namespace {
 
 // An evening of three fights, 30 seconds of idle gap apart at least, chat between them and a line after
-// the last. Алрик puts a DoT on in fight 1 that ticks again in fight 2: over the whole log the tick is
-// his, in fight 2 alone nobody is known to have put it on, so it goes to the log owner.
+// the last. Алрик puts a DoT on in fight 1 that ticks again in fight 2: the tick is his in the whole log
+// and in fight 2, which knows from the log before it who put the DoT on; in a log of fight 2's lines
+// alone it goes to the log owner.
 const Lines kEvening = {
     "2026.12.09 10:00:01 : Алрик использует: Шаровая молния IV. Ледяная гарпия получает 2000 ед. урона.",
     "2026.12.09 10:00:02 : Алрик использует: Тлеющая метка II.",
@@ -293,6 +295,10 @@ class FightsWindowTest : public QObject {
             QVERIFY(!alone.back().isEmpty());
             QCOMPARE(aloneStatistics.back().isEmpty(), !statistics);
         }
+        // Fight 2 knows that the DoT ticking in it is Алрик's.
+        alone[1].replaceInStrings(QStringLiteral("|ВЫ|"), QStringLiteral("|Алрик|"));
+        aloneStatistics[1].replaceInStrings(QRegularExpression(QStringLiteral("(^|\\|)ВЫ\\|")),
+                                            QStringLiteral("\\1Алрик|"));
 
         Calculate(WriteLog(QStringLiteral("Chat.log"), kEvening));
         const QStringList wholeLog = TableRows(Main().tables().mtList);
@@ -415,9 +421,10 @@ class FightsWindowTest : public QObject {
             << 1
             << "Урон персонажей(в т.ч. доты), бой №1 10:00:01–10:00:05 (0:04):\r\n"
                "Лиса - 3000 (0) 750 ДПС\r\nАлрик - 2046 (46) 512 ДПС\r\n\r\r\nУрон от ГС:\r\n";
-        QTest::newRow("fight 2") << 2
-                                 << "Урон персонажей(в т.ч. доты), бой №2 10:01:00–10:01:04 (0:04):\r\n"
-                                    "ВЫ - 45 (45) 11 ДПС\r\n\r\r\nУрон от ГС:\r\nЭлементаль огня - 500\r\n";
+        QTest::newRow("fight 2")
+            << 2
+            << "Урон персонажей(в т.ч. доты), бой №2 10:01:00–10:01:04 (0:04):\r\n"
+               "Алрик - 45 (45) 11 ДПС\r\n\r\r\nУрон от ГС:\r\nЭлементаль огня - 500\r\n";
     }
 
     void copyPutsTheShownTableOnTheClipboard() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,7 +48,8 @@ using tally::ui::TfMain;
 namespace {
 
 // Two fights 55 seconds apart, then a third after another idle gap. Алрик's DoT of fight 1 ticks
-// again in fight 2, where nobody is known to have put it on: the tick goes to the log owner there.
+// again in fight 2: the fight knows from the log before it that he put it on, so the tick is his there
+// too, where a log of fight 2's lines alone gives it to the log owner.
 const Lines kEvening = {
     "2026.12.09 10:00:01 : Алрик использует: Шаровая молния IV. Ледяная гарпия получает 2000 ед. урона.",
     "2026.12.09 10:00:02 : Алрик использует: Тлеющая метка II.",
@@ -95,6 +97,15 @@ struct Shown {
     QStringList statistics;
     bool operator==(const Shown&) const = default;
 };
+
+// What a log of lines alone shows, with the tick of Алрик's DoT booked to him instead of to the log
+// owner: a fight or a measurement that starts after he put it on knows it was him.
+Shown WithAlriksTick(Shown shown) {
+    shown.grid.replaceInStrings(QStringLiteral("|ВЫ|"), QStringLiteral("|Алрик|"));
+    shown.statistics.replaceInStrings(QRegularExpression(QStringLiteral("(^|\\|)ВЫ\\|")),
+                                      QStringLiteral("\\1Алрик|"));
+    return shown;
+}
 
 }  // namespace
 
@@ -224,7 +235,7 @@ class LiveWindowTest : public QObject {
         const Shown first = CalculatedAlone(Slice(1, 2));
         const Shown firstThree = CalculatedAlone(Slice(1, 3));
         const Shown fight1 = CalculatedAlone(Slice(1, 4));
-        const Shown fight2 = CalculatedAlone(Slice(5, 8));
+        const Shown fight2 = WithAlriksTick(CalculatedAlone(Slice(5, 8)));
         const Shown fight3 = CalculatedAlone(Slice(9, 10));
 
         WriteFile(LogPath(), LogBytes(Slice(1, 2)));
@@ -274,11 +285,11 @@ class LiveWindowTest : public QObject {
         QCOMPARE(Now(), fight3);
     }
 
-    // "Новый замер": the fight in progress counts only what is written after the press; the whole log
-    // keeps every line.
+    // "Новый замер": the fight in progress counts only what is written after the press, knowing who put
+    // on the DoT before it; the whole log keeps every line.
     void newMeasurementCountsOnlyLaterLines() {
         Start();
-        const Shown later = CalculatedAlone(Slice(3, 4));
+        const Shown later = WithAlriksTick(CalculatedAlone(Slice(3, 4)));
         const Shown whole = CalculatedAlone(Slice(1, 4));
         QVERIFY(!NewMeasurement()->isEnabled());
         WriteFile(LogPath(), LogBytes(Slice(1, 2)));

@@ -73,10 +73,12 @@ void ShownResults::Apply(const View& view) {
     }
 }
 
-void ShownResults::SetFights(const std::filesystem::path& logPath, std::vector<Fight> fights) {
+void ShownResults::SetFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
+                             KnowledgeNotes notes) {
     ShowWholeLog();
     logPath_ = logPath;
     fights_ = std::move(fights);
+    notes_ = std::move(notes);
     wholeLog_.combatSeconds = Seconds(CombatSeconds(fights_));
     if (grid_)
         grid_->characterModel()->setCombatSeconds(wholeLog_.combatSeconds);
@@ -141,6 +143,7 @@ void ShownResults::ShowFollowed(const LiveAnalysis& live, const std::filesystem:
 void ShownResults::Refresh(const LiveAnalysis& live, const std::filesystem::path& logPath) {
     logPath_ = logPath;
     fights_ = live.Fights();
+    notes_ = live.Notes();
     wholeLog_.combatSeconds = Seconds(CombatSeconds(fights_));
     if (shownFight_ && *shownFight_ >= fights_.size()) {
         ShowCurrentFight(live);
@@ -157,6 +160,7 @@ void ShownResults::Refresh(const LiveAnalysis& live, const std::filesystem::path
 
 void ShownResults::KeepWholeLog(const LiveAnalysis& live) {
     fights_ = live.Fights();
+    notes_ = live.Notes();
     wholeLog_.combatSeconds = Seconds(CombatSeconds(fights_));
     const bool hidden = wholeLogTables_.mtList.IsFiltered();
     live.ShowWholeLog(wholeLogTables_);
@@ -192,7 +196,8 @@ void ShownResults::ShowFight(std::size_t index, const AppSettings& settings, Run
     if (index >= fights_.size())
         return;
     const Fight& fight = fights_[index];
-    // The run empties the DoTs' last users; these are the fight's own, not the whole log's.
+    // The run starts the DoTs' last users from the fight's past; these are the fight's, not the whole
+    // log's.
     CopyRows(wholeLogTables_.mtSkills, fight_.mtSkills);
     CopyRows(wholeLogTables_.mtDots, fight_.mtDots);
     fight_.mtList.SetFiltered(wholeLogTables_.mtList.IsFiltered());
@@ -208,7 +213,8 @@ void ShownResults::ShowFight(std::size_t index, const AppSettings& settings, Run
     shownFight_ = index;
     shownFightAsRun_ = fight;
     Apply(fightView_);
-    FightAnalysisRun(logPath_, fight, fight_, settings, feedback);
+    const PriorKnowledge prior = notes_.Before(index);
+    FightAnalysisRun(logPath_, fight, &prior, fight_, settings, feedback);
 }
 
 std::string ShownResults::Report() {

@@ -24,6 +24,7 @@
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/fights.h"
 #include "tallyscope/live_analysis.h"
+#include "tallyscope/prior_knowledge.h"
 
 namespace tally::ui {
 
@@ -39,14 +40,16 @@ class ShownResults {
     void AttachMainGrid(DBGrid* grid);
     void AttachStatistics(TfAdvanced* statistics);
 
-    // The fights of the last calculation over the log at logPath. Shows the whole log, whose damage per
-    // second is over the sum of the fights' durations; the tables of a fight shown before are emptied.
-    void SetFights(const std::filesystem::path& logPath, std::vector<Fight> fights);
+    // The fights of the last calculation over the log at logPath, with who was who at each one's start.
+    // Shows the whole log, whose damage per second is over the sum of the fights' durations; the tables
+    // of a fight shown before are emptied.
+    void SetFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
+                   KnowledgeNotes notes = {});
     const std::vector<Fight>& Fights() const { return fights_; }
 
     void ShowWholeLog();
-    // Shows fight `index` and runs it alone, from empty tables, with the switches of settings, reading
-    // only its bytes of the log. An error of the run propagates; what was booked stays shown.
+    // Shows fight `index` and runs it alone with the switches of settings, reading only its bytes of the
+    // log, from who was who before it. An error of the run propagates; what was booked stays shown.
     void ShowFight(std::size_t index, const AppSettings& settings, RunFeedback& feedback);
 
     // Shows the fight in progress of the followed log, with the statistics as the live analysis books
@@ -111,6 +114,7 @@ class ShownResults {
     std::optional<Fight> liveFight_;
     std::filesystem::path logPath_;
     std::vector<Fight> fights_;
+    KnowledgeNotes notes_;
     View wholeLog_;
     View fightView_;
     View liveView_;

@@ -257,17 +257,21 @@ void TfMain::bCalcClick() {
         return;
     const std::filesystem::path log = PathFromBox(eFN_->text());
     FightSplitter splitter(fightSettings_.fightGap);
+    KnowledgeNotes notes;
     RunAnalysis([&] {
         // The last calculation's fights go with the tables they came from.
         ListFights(log, {});
+        RunScope scope;
+        scope.fights = &splitter;
+        scope.notes = &notes;
         try {
-            AnalysisRun(log, tables_, settings_, *this, splitter);
+            AnalysisRun(log, tables_, settings_, *this, scope);
         } catch (...) {
             // The fights found up to the line that stopped the run; each one's own run reads its bytes anew.
-            ListFights(log, splitter.Fights());
+            ListFights(log, splitter.Fights(), std::move(notes));
             throw;
         }
-        ListFights(log, splitter.Fights());
+        ListFights(log, splitter.Fights(), std::move(notes));
     });
     FollowPathOfBox();
 }
@@ -394,11 +398,12 @@ void TfMain::ShowFollowState(int state, const QString& detail) {
     statusPanel_->setText(shown);
 }
 
-void TfMain::ListFights(const std::filesystem::path& logPath, std::vector<Fight> fights) {
+void TfMain::ListFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
+                        KnowledgeNotes notes) {
     // A calculation or a clear after following has stopped leaves nothing of the followed log to show.
     if (!follow_->IsFollowing())
         cmbFights_->SetCurrentFightEntry(false);
-    shown_.SetFights(logPath, std::move(fights));
+    shown_.SetFights(logPath, std::move(fights), std::move(notes));
     cmbFights_->SetFights(shown_.Fights());
 }
 

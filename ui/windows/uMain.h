@@ -130,7 +130,8 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     // that ends it; a close asked for meanwhile happens afterwards.
     void RunAnalysis(const std::function<void()>& run);
     // Lists the fights of the calculation of the log at logPath and shows the whole log.
-    void ListFights(const std::filesystem::path& logPath, std::vector<Fight> fights);
+    void ListFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
+                    KnowledgeNotes notes = {});
     void StartFollowing();
     void StopFollowing();
     // Follows the log the path box names now, when it is another one than the log followed.

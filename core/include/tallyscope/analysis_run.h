@@ -8,6 +8,7 @@
 
 #include "tallyscope/accounting.h"
 #include "tallyscope/fights.h"
+#include "tallyscope/prior_knowledge.h"
 
 namespace tally {
 
@@ -58,6 +59,10 @@ struct RunScope {
     // Threads that work out the lines while the calling thread books them in log order; 0 for one per
     // processor. With one (or on a machine with one processor) the calling thread does it all.
     unsigned threads = 0;
+    // With fights: also notes who is who at each fight's first line.
+    KnowledgeNotes* notes = nullptr;
+    // A fight's run starts from what the log showed before it; from nothing when null.
+    const PriorKnowledge* prior = nullptr;
 };
 
 void AnalysisRun(const std::filesystem::path& logPath, AnalysisTables& tables, const AppSettings& settings,
@@ -67,11 +72,21 @@ void AnalysisRun(const std::filesystem::path& logPath, AnalysisTables& tables, c
 void AnalysisRun(const std::filesystem::path& logPath, AnalysisTables& tables, const AppSettings& settings,
                  RunFeedback& feedback, FightSplitter& fights);
 
-// The run over the lines of one fight alone, from empty tables: what the whole-log run would give had
-// the log been cleared just before the fight and analysed just after it. The progress maximum comes
-// from the size of the fight's bytes.
-void FightAnalysisRun(const std::filesystem::path& logPath, const Fight& fight, AnalysisTables& tables,
-                      const AppSettings& settings, RunFeedback& feedback);
+// The run over the lines of one fight alone: its tables count only the fight's lines, starting from
+// what the log showed before it (prior; nothing when null). The progress maximum comes from the size
+// of the fight's bytes.
+void FightAnalysisRun(const std::filesystem::path& logPath, const Fight& fight, const PriorKnowledge* prior,
+                      AnalysisTables& tables, const AppSettings& settings, RunFeedback& feedback);
+
+// The fights of a log and who was who at each one's start, as a whole-log run with these switches
+// notes them (its tables are those of the whole log). An error that ends the booking leaves the rest
+// of the log split all the same; the fights after it start from where the booking stopped.
+struct FightsOfLog {
+    std::vector<Fight> fights;
+    KnowledgeNotes notes;
+};
+FightsOfLog ReadFightsOfLog(const std::filesystem::path& logPath, std::int64_t gapSeconds,
+                            AnalysisTables& tables, const AppSettings& settings, unsigned threads = 0);
 
 // Reads the log only to split it into fights, booking nothing. Throws FileError when the log cannot be
 // opened or read.

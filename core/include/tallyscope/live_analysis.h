@@ -6,9 +6,10 @@
 // classes), so they are never applied twice. Followed to its end, a log gives the tables of a run
 // over the whole of it, and every fight the tables of that fight's own run.
 //
-// A new measurement starts counting afresh from the next line: its fights, and so the fight in
-// progress, are those of a log that would have been cleared at that moment. The log's own fights and
-// its whole-log table are kept.
+// A new measurement counts only the lines from the next one on: its fights, and so the fight in
+// progress, are split as in a log that would have been cleared at that moment. Each of its fights, like
+// each of the log's, starts from who was who in the whole log before the fight's first line. The log's
+// own fights and its whole-log table are kept.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/fights.h"
 #include "tallyscope/log_follower.h"
+#include "tallyscope/prior_knowledge.h"
 
 namespace tally {
 
@@ -33,6 +35,9 @@ class LiveAnalysis final : public FollowSink {
   public:
     // The reference tables are copied; the running tables start empty.
     LiveAnalysis(const DotTable& mtDots, const SkillTable& mtSkills, const LiveSettings& settings);
+    // The whole log's DoT list keeps its changes in this object's notes: it stays where it is.
+    LiveAnalysis(const LiveAnalysis&) = delete;
+    LiveAnalysis& operator=(const LiveAnalysis&) = delete;
 
     void Restart() override;
     void Line(const LogLine& line) override;
@@ -49,6 +54,8 @@ class LiveAnalysis final : public FollowSink {
 
     // The log's fights, as a run over the whole log would split it.
     const std::vector<Fight>& Fights() const { return logFights_.Fights(); }
+    // Who was who at each of the log's fights' start, for a fight's own run.
+    const KnowledgeNotes& Notes() const { return notes_; }
     // The measurement's fight in progress; none before its first damage line.
     const Fight* CurrentFight() const;
     // The error that ended the whole log's booking or the current fight's, as a run would report it.
@@ -64,13 +71,21 @@ class LiveAnalysis final : public FollowSink {
         std::optional<std::string> error;
         void Book(std::string_view line, const AppSettings& settings);
         void Clear();
+        // Clear, then start from what the log showed before.
+        void StartFrom(const PriorKnowledge& prior);
         void ShowIn(AnalysisTables& out, const LiveSettings& settings) const;
     };
     void BookWaitingLines(Booking& booking);
+    // What the whole log knew before the line being added, or since the measurement started when that
+    // is later: the DoT users that lines since then changed are taken back.
+    PriorKnowledge KnowledgeBeforeWaitingLines() const;
 
     LiveSettings settings_;
     Booking wholeLog_;
     FightSplitter logFights_;
+    KnowledgeNotes notes_;
+    // The first of the notes' changes since the last damage line that came after the measurement began.
+    std::size_t measurementChangesFrom_ = 0;
     // The measurement: its own fights, its fight in progress, and the lines after that fight's last
     // damage line, which go with whichever fight the next damage line belongs to.
     FightSplitter measurement_;

@@ -56,6 +56,12 @@ class SkillTable final : public Table<SkillRow> {
     TextIndex bySkill_;
 };
 
+// A LastUsed as it stood before RecordUser replaced it, so that the change can be taken back.
+struct LastUsedChange {
+    std::uint32_t row = 0;
+    std::string before;
+};
+
 // mtDots.
 class DotTable final : public Table<DotRow> {
   public:
@@ -71,11 +77,14 @@ class DotTable final : public Table<DotRow> {
     std::string_view LastUser(const HashedText& key);
     // Empties every LastUsed, first row to last.
     void ClearLastUsed();
+    // From now on every RecordUser also appends what it replaced to changes; null stops it.
+    void KeepChanges(std::vector<LastUsedChange>* changes) { changes_ = changes; }
 
   private:
     const TextIndex::Positions& Find(const HashedText& key);
     void OnAppended(std::size_t pos) override;
     TextIndex bySkill_;
+    std::vector<LastUsedChange>* changes_ = nullptr;
 };
 
 // Loads dots.txt and skills.txt from the directory: each new row in front of the previous, then a

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +53,20 @@ struct SkillStatRow {
     void Normalize();
 };
 
+// The class of each name the log had shown before a view, as the last row of that name had it.
+using KnownClasses = std::map<std::string, std::int32_t, std::less<>>;
+
 // mtList. The row filter hides rows of class 0 ("CharClass<>0").
 class CharacterTable final : public Table<CharacterRow> {
   public:
     static constexpr std::string_view kFilterText = "CharClass<>0";
+
+    // The classes a new row booked with class 0 takes by its name: a fight or a measurement knows who
+    // is who as the log did before it. None (the default) for a run over the whole log. Emptying the
+    // table keeps them.
+    void SetKnownClasses(std::shared_ptr<const KnownClasses> classes) { known_ = std::move(classes); }
+    // The known class of name (cut to the name's width); 0 when none is known.
+    std::int32_t KnownClass(std::string_view name) const;
 
     // Positions of the rows whose CharName equals name, in table order.
     const TextIndex::Positions& RowsNamed(std::string_view name);
@@ -62,6 +75,7 @@ class CharacterTable final : public Table<CharacterRow> {
   private:
     void OnAppended(std::size_t pos) override;
     TextIndex byName_;
+    std::shared_ptr<const KnownClasses> known_;
 };
 
 // mtAdv.
@@ -78,7 +92,8 @@ class SkillStatTable final : public Table<SkillStatRow> {
 };
 
 // Books damage: every visible row of that name gets the amounts added (and the class when it is not
-// 0; the log owner gets the class the votes choose), or a new row is added when none matches.
+// 0; the log owner gets the class the votes choose), or a new row is added when none matches; a new
+// row booked with class 0 takes the table's known class of its name.
 void AddCharacterDamage(CharacterTable& mtList, const OwnerClassVotes& votes, std::int32_t charClass,
                         std::string_view name, std::int64_t skillDamage, std::int64_t dotDamage);
 void AddCharacterDamage(CharacterTable& mtList, const OwnerClassVotes& votes, std::int32_t charClass,
