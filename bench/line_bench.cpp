@@ -140,8 +140,9 @@ void BM_ProcessLineDotsDividing(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessLineDotsDividing);
 
-// A whole run over the log file, as the calculate button makes it: with and without splitting the log
-// into fights, on one thread and with the lines worked out on two.
+// A whole run over the log file, as the calculate button makes it: without splitting the log into
+// fights (0), splitting it (1), and splitting it with notes of who is who at each fight's start (2), on
+// one thread and with the lines worked out on two. "notes" is the memory the notes hold.
 void BM_AnalysisRun(benchmark::State& state) {
     struct Quiet : tally::RunFeedback {
         void ShowStatus(std::string_view) override {}
@@ -160,22 +161,29 @@ void BM_AnalysisRun(benchmark::State& state) {
     settings.showAdvanced = 1;
     const std::string path = LogPath();
     std::int64_t bytes = 0;
+    std::size_t noted = 0;
     for (auto _ : state) {
         tally::FightSplitter fights;
+        tally::KnowledgeNotes notes;
         tally::RunScope scope;
         scope.fights = state.range(0) != 0 ? &fights : nullptr;
+        scope.notes = state.range(0) == 2 ? &notes : nullptr;
         scope.threads = static_cast<unsigned>(state.range(1));
         tally::AnalysisRun(path, tables, settings, feedback, scope);
         bytes += static_cast<std::int64_t>(std::filesystem::file_size(path));
+        noted = notes.MemoryBytes();
     }
     state.SetBytesProcessed(bytes);
+    state.counters["notes"] = static_cast<double>(noted);
 }
 BENCHMARK(BM_AnalysisRun)
     ->ArgNames({"fights", "threads"})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({2, 1})
     ->Args({0, 2})
     ->Args({1, 2})
+    ->Args({2, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
