@@ -25,6 +25,7 @@
 
 #include "app/application.h"
 #include "app/modal_seams.h"
+#include "app/screen_fit.h"
 #include "chat_log_files.h"
 #include "find_control.h"
 #include "grid/db_grid.h"
@@ -487,14 +488,59 @@ class MainWindowTest : public QObject {
         auto* statistics = Find<QCheckBox>(&app_->fSettings(), "cbAdvanced");
         QVERIFY(!statistics->isChecked());
         QVERIFY(!statistics->isEnabled());
-        // The statistics window stands with its right edge at the main window's left edge.
-        QCOMPARE(app_->fAdvanced().frameGeometry().right() + 1, 50);
+        // With no room left of the main window, the statistics window stands right of it.
+        QCOMPARE(app_->fAdvanced().frameGeometry().left(), Main().frameGeometry().right() + 1);
+        QCOMPARE(app_->fAdvanced().frameGeometry().top(), 100);
 
         QVERIFY(Main().close());
         QCOMPARE(FileLines(AppFile(QStringLiteral("options.ini"))),
                  QStringList({"[DESKTOP]", "Top=100", "Left=50", "Width=450", "Height=500", "[OPTIONS]",
                               "Path=/logs/Chat.log", "CalcType=1", "[VIEW]", "ShowDots=1", "HideMobs=1",
                               "ShowAdvanced=2", "[FIGHTS]", "FightGap=30"}));
+    }
+
+    void placementIsFittedOntoTheScreens_data() {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("on the large screen") << QRect(700, 100, 600, 700) << QRect(700, 100, 600, 700);
+        QTest::newRow("on the small screen") << QRect(1700, 50, 600, 700) << QRect(1700, 50, 600, 700);
+        QTest::newRow("off every screen, nearest the small one")
+            << QRect(3000, 2000, 600, 700) << QRect(2024, 68, 600, 700);
+        QTest::newRow("larger than the small screen")
+            << QRect(1700, 0, 1600, 1000) << QRect(1600, 0, 1024, 768);
+        QTest::newRow("across two screens, mostly on the large one")
+            << QRect(1300, 100, 600, 700) << QRect(1000, 100, 600, 700);
+        QTest::newRow("above the screens") << QRect(100, -300, 450, 500) << QRect(100, 0, 450, 500);
+    }
+
+    // A saved placement that is wholly on the screens is kept exactly; one that is not is moved onto the
+    // nearest screen and shrunk to it, written back so on closing and kept so by the next start.
+    void placementIsFittedOntoTheScreens() {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, shown);
+        WriteFile(AppFile(QStringLiteral("options.ini")),
+                  QStringLiteral("[DESKTOP]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                      .arg(saved.top())
+                      .arg(saved.left())
+                      .arg(saved.width())
+                      .arg(saved.height())
+                      .toLatin1());
+        for (int start = 0; start < 2; ++start) {
+            Start();
+            QCOMPARE(QRect(Main().Left(), Main().Top(), Main().Width(), Main().Height()), shown);
+            QCOMPARE(Main().frameGeometry(), shown);
+            // The statistics window stands beside the main window, wholly on the screens.
+            const QRect statistics = app_->fAdvanced().frameGeometry();
+            QCOMPARE(tally::ui::FitOntoScreens(statistics), statistics);
+            QVERIFY(!statistics.intersects(shown));
+            QVERIFY(Main().close());
+            QCOMPARE(FileLines(AppFile(QStringLiteral("options.ini"))).mid(0, 5),
+                     QStringList({"[DESKTOP]", QStringLiteral("Top=%1").arg(shown.top()),
+                                  QStringLiteral("Left=%1").arg(shown.left()),
+                                  QStringLiteral("Width=%1").arg(shown.width()),
+                                  QStringLiteral("Height=%1").arg(shown.height())}));
+            app_.reset();
+        }
     }
 
     void missingReferenceListIsReported_data() {
@@ -640,5 +686,8 @@ class MainWindowTest : public QObject {
     }
 };
 
-TALLY_GUI_TEST_MAIN(MainWindowTest)
+// A screen of 1600 by 1000 with a laptop's 1024 by 768 right of it.
+TALLY_GUI_TEST_MAIN_ON_SCREENS(MainWindowTest,
+                               R"([{"name": "large", "x": 0, "y": 0, "width": 1600, "height": 1000},
+                                   {"name": "small", "x": 1600, "y": 0, "width": 1024, "height": 768}])")
 #include "main_window_test.moc"

@@ -403,12 +403,12 @@ class SettingsWindowTest : public QObject {
 
     void settingsButtonTogglesWindow() {
         CreateWindow();
-        host_->setGeometry(400, 300, 600, 700);
+        host_->setGeometry(100, 50, 600, 500);
         window_->ToggleShown(host_->frameGeometry());
         QVERIFY(window_->isVisible());
         const QSize own = window_->frameGeometry().size();
         QCOMPARE(window_->frameGeometry().topLeft(),
-                 QPoint(400 + (600 - own.width()) / 2, 300 + (700 - own.height()) / 2));
+                 QPoint(100 + (600 - own.width()) / 2, 50 + (500 - own.height()) / 2));
 
         window_->move(20, 40);  // the user drags it away
         window_->ToggleShown(host_->frameGeometry());

@@ -13,4 +13,6 @@ list(APPEND UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/modal_seams.h
   ${CMAKE_CURRENT_LIST_DIR}/outer_placement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/outer_placement.h
+  ${CMAKE_CURRENT_LIST_DIR}/screen_fit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_fit.h
 )

@@ -6,6 +6,7 @@
 #include "app/layout_font.h"
 #include "app/layout_scale.h"
 #include "app/outer_placement.h"
+#include "app/screen_fit.h"
 #include "grid/editable_grid.h"
 #include "models/skill_stat_model.h"
 
@@ -37,10 +38,16 @@ DataLink& TfAdvanced::DS() {
 
 void TfAdvanced::FormCreate(const QRect& mainFrame) {
     // The right edge touches the main window's left edge, whatever width the frame turns out to have.
+    // Where that is off the screens, the left edge touches the main window's right edge; where neither
+    // side has room, the window is fitted onto the screen from the left side.
     const QSize client = size();
     (new OuterPlacement(this))->Place([mainFrame, client](const QMargins& frame) {
         const QSize outer = client.grownBy(frame);
-        return QRect(QPoint(mainFrame.left() - outer.width(), mainFrame.top()), outer);
+        const QRect left(QPoint(mainFrame.left() - outer.width(), mainFrame.top()), outer);
+        const QRect right(QPoint(mainFrame.right() + 1, mainFrame.top()), outer);
+        if (FitOntoScreens(left) == left || FitOntoScreens(right) != right)
+            return left;
+        return right;
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The statistics window: mtAdv, one row per character and skill, in one editable grid. Placed once,
-// when the program starts, so that its right edge touches the main window's left edge; closing it
-// only hides it.
+// when the program starts, so that its right edge touches the main window's left edge (or, with no
+// room there, its left edge the main window's right edge); closing it only hides it.
 
 #include <QWidget>
 
@@ -28,7 +28,8 @@ class TfAdvanced final : public QWidget {
     SkillStatModel* statModel() const { return model_; }
 
     // Puts the window's top at the main window's top and its right edge at the main window's left
-    // edge, from the main window's outer rectangle. Off the screen if the main window is at its left.
+    // edge, from the main window's outer rectangle; right of the main window when there is no room on
+    // its left, and onto the screen when there is room on neither side.
     void FormCreate(const QRect& mainFrame);
 
   private:

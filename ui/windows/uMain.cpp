@@ -578,24 +578,29 @@ int TfMain::Height() const {
     return OuterGeometry().height();
 }
 // A value that is already the window's changes nothing, so that a key missing from the settings file
-// leaves the layout's placement as it is.
+// leaves the layout's placement as it is. Each side changes the rectangle asked for, not the one fitted
+// onto the screens, so that the last one set decides where the window goes.
 void TfMain::SetTop(int top) {
-    if (top != Top())
-        placement_->PlaceAt(OuterGeometry().translated(0, top - Top()));
+    const QRect asked = placement_->Asked();
+    if (top != asked.top())
+        placement_->PlaceAt(asked.translated(0, top - asked.top()));
 }
 void TfMain::SetLeft(int left) {
-    if (left != Left())
-        placement_->PlaceAt(OuterGeometry().translated(left - Left(), 0));
+    const QRect asked = placement_->Asked();
+    if (left != asked.left())
+        placement_->PlaceAt(asked.translated(left - asked.left(), 0));
 }
 void TfMain::SetWidth(int width) {
+    const QRect asked = placement_->Asked();
     width = std::max(width, kMinimumOuterSize.width());
-    if (width != Width())
-        placement_->PlaceAt(QRect(OuterGeometry().topLeft(), QSize(width, Height())));
+    if (width != asked.width())
+        placement_->PlaceAt(QRect(asked.topLeft(), QSize(width, asked.height())));
 }
 void TfMain::SetHeight(int height) {
+    const QRect asked = placement_->Asked();
     height = std::max(height, kMinimumOuterSize.height());
-    if (height != Height())
-        placement_->PlaceAt(QRect(OuterGeometry().topLeft(), QSize(Width(), height)));
+    if (height != asked.height())
+        placement_->PlaceAt(QRect(asked.topLeft(), QSize(asked.width(), height)));
 }
 QString TfMain::PathText() const {
     return eFN_->text();
