@@ -98,6 +98,7 @@ void TfMain::BuildLayout() {
     bOpen_ = MakeButton(Panel_, "bOpen", QStringLiteral("Открыть..."), images_.icon(ImgList::kOpen),
                         {240, 16, 145, 25});
     bHelp_ = MakeButton(Panel_, "bHelp", {}, images_.icon(ImgList::kQuestion), {391, 16, 25, 25});
+    bHelp_->setToolTip(QStringLiteral("Справка"));
     bCalc_ = MakeButton(Panel_, "bCalc", QStringLiteral("Расчитать"), images_.icon(ImgList::kCalculate),
                         {24, 48, 146, 25});
     bCopy_ = MakeButton(Panel_, "bCopy", {}, images_.icon(ImgList::kCopy), {192, 48, 25, 25});
@@ -105,6 +106,7 @@ void TfMain::BuildLayout() {
     bClear_ = MakeButton(Panel_, "bClear", QStringLiteral("Очистить лог"), images_.icon(ImgList::kClear),
                          {240, 48, 145, 25});
     bSettings_ = MakeButton(Panel_, "bSettings", {}, images_.icon(ImgList::kSettings), {391, 48, 25, 25});
+    bSettings_->setToolTip(QStringLiteral("Настройки"));
     // Following the log: the switch under the calculate button, the new measurement under the clear
     // button, the two things a player uses while the game writes.
     cbFollow_ = new QCheckBox(QStringLiteral("Следить за логом"), Panel_);
