@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/layout_scale.h"
 #include "app/modal_seams.h"
 #include "app/screen_fit.h"
 #include "chat_log_files.h"
@@ -667,6 +668,58 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(Find<QLabel>(&Main(), "lUpdate"), Qt::LeftButton);
         QCOMPARE(opened_, QList<QUrl>{QUrl(QString::fromLatin1(tally::ui::kHomePageAddress))});
         QVERIFY(boxes_.isEmpty());
+    }
+
+    void pathBoxSaysWhatItWantsAndEnterCalculates() {
+        Start();
+        QCOMPARE(PathBox()->placeholderText(), QStringLiteral("Путь к чат-логу игры (Chat.log)"));
+        Type(WriteLog(QStringLiteral("Chat.log"), kFight));
+        QTest::keyClick(PathBox(), Qt::Key_Return);
+        QCOMPARE(GridRows(), kFightRows);
+        QVERIFY(boxes_.isEmpty());
+    }
+
+    // The path box widens with the window and the buttons right of it and under them move with the right
+    // edge; at the smallest window every control stands where the layout puts it, in the layout's tab order.
+    void pathBoxWidensWithTheWindow() {
+        using tally::ui::Scaled;
+        Start();
+        const QMap<QString, QRect> layout = {
+            {"eFN", {24, 16, 201, 24}},       {"bOpen", {240, 16, 145, 25}},
+            {"bHelp", {391, 16, 25, 25}},     {"bCalc", {24, 48, 146, 25}},
+            {"bCopy", {192, 48, 25, 25}},     {"bClear", {240, 48, 145, 25}},
+            {"bSettings", {391, 48, 25, 25}}, {"bNewMeasure", {240, 80, 145, 25}}};
+        const QStringList rightColumn = {"bOpen", "bHelp", "bClear", "bSettings", "bNewMeasure"};
+        const auto placed = [&](const QString& name, int gained) {
+            const QRect rect = layout[name];
+            QRect scaled(Scaled(rect.x()), Scaled(rect.y()), Scaled(rect.width()), Scaled(rect.height()));
+            if (name == "eFN")
+                return scaled.adjusted(0, 0, gained, 0);
+            return rightColumn.contains(name) ? scaled.translated(gained, 0) : scaled;
+        };
+        QWidget* panel = Find<QWidget>(&Main(), "Panel");
+        for (const QString& name : layout.keys())
+            QCOMPARE(Find<QWidget>(&Main(), qPrintable(name))->geometry(), placed(name, 0));
+
+        Main().resize(Main().width() + 300, Main().height());
+        QTRY_VERIFY(panel->width() >= 700);
+        const int gained = panel->width() - std::max(Scaled(425), 450);
+        for (const QString& name : layout.keys())
+            QCOMPARE(Find<QWidget>(&Main(), qPrintable(name))->geometry(), placed(name, gained));
+
+        QStringList order;
+        for (QWidget* widget = Grid(); order.size() < 12; widget = widget->nextInFocusChain())
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order << widget->objectName();
+        QCOMPARE(order.mid(0, 11), QStringList({"DBGrid", "eFN", "CBuf", "bCalc", "bCopy", "bClear",
+                                                "bSettings", "bOpen", "bHelp", "cbFollow", "bNewMeasure"}));
+    }
+
+    void iconButtonsSayWhatTheyDo() {
+        Start();
+        QCOMPARE(Button("bCopy")->toolTip(), QStringLiteral("Скопировать в буфер обмена"));
+        QCOMPARE(Button("bHelp")->toolTip(), QStringLiteral("Справка"));
+        QCOMPARE(Button("bSettings")->toolTip(), QStringLiteral("Настройки"));
     }
 
     void openPutsTheChosenFileInThePathBox() {

@@ -27,6 +27,7 @@
 #include "tallyscope/platform.h"
 #include "tallyscope/reference_tables.h"
 #include "windows/clickable_label.h"
+#include "windows/panel_stretch.h"
 #include "windows/uAbout.h"
 #include "windows/uAdvanced.h"
 #include "windows/uSettings.h"
@@ -95,6 +96,7 @@ void TfMain::BuildLayout() {
     eFN_ = new QLineEdit(Panel_);
     eFN_->setObjectName(QStringLiteral("eFN"));
     eFN_->setGeometry(Scaled(24), Scaled(16), Scaled(201), Scaled(24));
+    eFN_->setPlaceholderText(QStringLiteral("Путь к чат-логу игры (Chat.log)"));
     bOpen_ = MakeButton(Panel_, "bOpen", QStringLiteral("Открыть..."), images_.icon(ImgList::kOpen),
                         {240, 16, 145, 25});
     bHelp_ = MakeButton(Panel_, "bHelp", {}, images_.icon(ImgList::kQuestion), {391, 16, 25, 25});
@@ -131,6 +133,16 @@ void TfMain::BuildLayout() {
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
     cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(224), Scaled(23));
     cmbFights_->StretchToParent(Scaled(224), Scaled(kClientSize.width() - 416));
+    // A wider window gives the path box the room a real path to the game's folder takes; the buttons
+    // right of it keep their distance from the right edge, and those under them stay in their column.
+    // Up to the width of the smallest window every control stands where the layout puts it.
+    auto* stretch =
+        new PanelStretch(Panel_, std::max(Scaled(kClientSize.width()), kMinimumOuterSize.width()));
+    stretch->Stretch(eFN_);
+    for (QWidget* rightColumn :
+         {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_), static_cast<QWidget*>(bClear_),
+          static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_)})
+        stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
     CBuf_->setObjectName(QStringLiteral("CBuf"));
@@ -192,6 +204,7 @@ void TfMain::BuildLayout() {
     connect(cbFollow_, &QCheckBox::clicked, this, &TfMain::cbFollowClick);
     connect(bNewMeasure_, &QPushButton::clicked, this, &TfMain::bNewMeasureClick);
     connect(eFN_, &QLineEdit::editingFinished, this, &TfMain::FollowPathOfBox);
+    connect(eFN_, &QLineEdit::returnPressed, this, &TfMain::bCalcClick);
     connect(follow_, &LogWatch::booked, this, &TfMain::ShowFollowed);
     connect(follow_, &LogWatch::stateChanged, this, [this](LogWatch::State state, const QString& detail) {
         ShowFollowState(static_cast<int>(state), detail);

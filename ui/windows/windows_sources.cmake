@@ -6,6 +6,8 @@ list(APPEND UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/help_text.h
   ${CMAKE_CURRENT_LIST_DIR}/home_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/home_page.h
+  ${CMAKE_CURRENT_LIST_DIR}/panel_stretch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_stretch.h
   ${CMAKE_CURRENT_LIST_DIR}/uAbout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uAbout.h
   ${CMAKE_CURRENT_LIST_DIR}/uAdvanced.cpp
