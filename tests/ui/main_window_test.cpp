@@ -722,6 +722,43 @@ class MainWindowTest : public QObject {
         QCOMPARE(Button("bSettings")->toolTip(), QStringLiteral("Настройки"));
     }
 
+    // The character chosen in the main grid is shown in the statistics window at its first row; a row
+    // chosen in the statistics window leaves the main grid as it is.
+    void choosingACharacterShowsItsRowsInTheStatistics() {
+        WriteFile(AppFile(QStringLiteral("options.ini")), "[VIEW]\r\nShowAdvanced=1\r\n");
+        Start();
+        Calculate(WriteLog(QStringLiteral("Chat.log"), kFight));
+        QVERIFY(QTest::qWaitForWindowExposed(&app_->fAdvanced()));
+        tally::ui::EditableGrid* statistics = app_->fAdvanced().grid();
+        QStringList names;
+        for (int row = 0; row < statistics->model()->rowCount(); ++row)
+            names << statistics->model()->index(row, 0).data(tally::ui::RawValueRole).toString();
+        // The character whose rows begin furthest down.
+        const QString chosen = names.last();
+        const int firstRow = static_cast<int>(names.indexOf(chosen));
+        QVERIFY2(firstRow > 0, qPrintable(names.join(u',')));
+        statistics->setCurrentIndex(statistics->model()->index(0, 0));
+
+        const QStringList rows = GridRows();
+        int mainRow = -1;
+        for (int row = 0; row < rows.size(); ++row)
+            if (rows[row].startsWith(chosen + QStringLiteral(" (")))
+                mainRow = row;
+        QVERIFY(mainRow >= 0);
+        const auto click = [](QTableView* grid, int row, int column) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(row, column)).center());
+        };
+        click(Grid(), mainRow, CharacterListModel::CharNameColumn);
+        QCOMPARE(Grid()->currentIndex().row(), mainRow);
+        QCOMPARE(statistics->currentIndex().row(), firstRow);
+
+        click(statistics, 0, 2);
+        QCOMPARE(statistics->currentIndex().row(), 0);
+        QCOMPARE(Grid()->currentIndex().row(), mainRow);
+        QVERIFY(boxes_.isEmpty());
+    }
+
     void openPutsTheChosenFileInThePathBox() {
         QStringList answers = {QStringLiteral("/logs/a.log"), QString()};
         QStringList starts;

@@ -36,6 +36,20 @@ DataLink& TfAdvanced::DS() {
     return grid_->dataLink();
 }
 
+void TfAdvanced::SelectCharacter(const QString& name) {
+    const LinkedTableModel* model = grid_->tableModel();
+    if (!model)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, SkillStatModel::CharColumn);
+        if (cell.data(RawValueRole).toString() != name)
+            continue;
+        grid_->setCurrentIndex(cell);
+        grid_->scrollTo(cell, QAbstractItemView::PositionAtTop);
+        return;
+    }
+}
+
 void TfAdvanced::FormCreate(const QRect& mainFrame) {
     // The right edge touches the main window's left edge, whatever width the frame turns out to have.
     // Where that is off the screens, the left edge touches the main window's right edge; where neither

@@ -3,6 +3,7 @@
 // when the program starts, so that its right edge touches the main window's left edge (or, with no
 // room there, its left edge the main window's right edge); closing it only hides it.
 
+#include <QString>
 #include <QWidget>
 
 namespace tally {
@@ -31,6 +32,10 @@ class TfAdvanced final : public QWidget {
     // edge, from the main window's outer rectangle; right of the main window when there is no room on
     // its left, and onto the screen when there is room on neither side.
     void FormCreate(const QRect& mainFrame);
+
+    // Makes the first row of the character named the current one and scrolls it to the top; nothing
+    // changes when the table has no row of that character.
+    void SelectCharacter(const QString& name);
 
   private:
     SkillStatModel* model_;

@@ -1,5 +1,7 @@
 # The main window, the statistics, reference-list, settings and about windows, and their small widgets.
 list(APPEND UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/character_link.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_link.h
   ${CMAKE_CURRENT_LIST_DIR}/clickable_label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clickable_label.h
   ${CMAKE_CURRENT_LIST_DIR}/help_text.cpp
