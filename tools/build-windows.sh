@@ -67,7 +67,7 @@ install_missing() {
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libgtest-dev zip)
 [ "$tests" -eq 1 ] && packages+=(wine wine64 locales)
-[ "$gui" = 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools dpkg-dev perl)
+[ "$gui" = 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev perl)
 install_missing "${packages[@]}"
 
 # --- Qt base for Windows, built once --------------------------------------------------------------------
@@ -145,9 +145,27 @@ build_qt() {
     rm -rf "$work"
 }
 
+# Qt base's own texts in Russian (the standard buttons, the file dialog): translations are not part of Qt
+# base's sources, so qtbase_ru.qm is taken from Debian's translations of the same Qt version, once, into
+# the same cache as Qt.
+take_qt_translation() {
+    local file=/usr/share/qt6/translations/qtbase_ru.qm
+    [ -f "$qt_prefix/translations/qtbase_ru.qm" ] && return 0
+    install_missing qt6-translations-l10n
+    local upstream translations
+    upstream=$(echo "$qt_debian_version" | sed 's/^[0-9]*://; s/[+~-].*$//')
+    translations=$(dpkg-query -W -f='${Version}' qt6-translations-l10n 2> /dev/null | sed 's/^[0-9]*://; s/[+~-].*$//')
+    [ "$translations" = "$upstream" ] ||
+        { echo "qt6-translations-l10n $translations does not match Qt base $upstream" >&2; exit 1; }
+    [ -f "$file" ] || { echo "$file is missing (apt-get install qt6-translations-l10n)" >&2; exit 1; }
+    mkdir -p "$qt_prefix/translations"
+    cp "$file" "$qt_prefix/translations/"
+}
+
 if [ "$gui" -eq 1 ]; then
     time_qt=$SECONDS
     build_qt
+    take_qt_translation
     log "Qt for Windows: $((SECONDS - time_qt)) s"
 fi
 
@@ -202,6 +220,8 @@ mkdir -p "$stage/platforms" "$stage/samples" dist
 cp "$build/ui/tallyscope-gui.exe" "$build/cli/tallyscope.exe" "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$stage/"; done
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+mkdir -p "$stage/translations"
+cp "$qt_prefix/translations/qtbase_ru.qm" "$stage/translations/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do cp "$(${triple}-g++-posix -print-file-name=$dll)" "$stage/"; done
 cp "/usr/$triple/lib/libwinpthread-1.dll" "$stage/"
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs ${triple}-strip --strip-unneeded

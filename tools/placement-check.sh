@@ -98,6 +98,10 @@ sleep 1.5
 # calculate, settings and help buttons in the main window and of the skill-list button in the settings
 # window.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 1.5; }
+# The settings and help buttons keep their distance from the right edge of a window wider than the
+# smallest one, 450 pixels.
+client_width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
+gained=$((client_width > 450 ? client_width - 450 : 0))
 expect() {
     local name=$1 want=$2 found
     found=$(wait_for_window "$name" 10) || { echo "$name: did not appear" >&2; failures=$((failures + 1)); return; }
@@ -111,13 +115,13 @@ click "$window" 77 48
 advanced=$(wait_for_window '^Расширенная статистика' 10 || true)
 [ -n "$advanced" ] && read -r _ _ advanced_width advanced_height <<< "$(outer_geometry "$advanced")"
 expect '^Расширенная статистика' "$((700 - ${advanced_width:-0})) 100 ${advanced_width:-0} ${advanced_height:-0}"
-click "$window" 323 48
+click "$window" $((323 + gained)) 48
 settings=$(wait_for_window '^Настройки' 10 || true)
 [ -n "$settings" ] && read -r _ _ settings_width settings_height <<< "$(outer_geometry "$settings")"
 expect '^Настройки' "$((700 + (600 - ${settings_width:-0}) / 2)) $((100 + (700 - ${settings_height:-0}) / 2)) ${settings_width:-0} ${settings_height:-0}"
 [ -n "$settings" ] && click "$settings" 58 169
 expect '^Скиллы персонажей' "705 230 400 250"
-click "$window" 323 23
+click "$window" $((323 + gained)) 23
 help=$(wait_for_window '^Справка' 10 || true)
 [ -n "$help" ] && read -r _ _ help_width help_height <<< "$(outer_geometry "$help")"
 expect '^Справка' "705 130 ${help_width:-0} ${help_height:-0}"

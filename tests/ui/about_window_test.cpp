@@ -149,9 +149,10 @@ class AboutWindowTest : public QObject {
         QCOMPARE(window_->frameGeometry().topLeft(), QPoint(205, 180));
         QVERIFY(window_->close());
         QVERIFY(!window_->isVisible());
+        // Beside a main window at the screen's left edge it stays on the screen.
         window_->ShowBeside(QRect(-10, 0, 450, 629));
         QVERIFY(window_->isVisible());
-        QCOMPARE(window_->frameGeometry().topLeft(), QPoint(-5, 30));
+        QCOMPARE(window_->frameGeometry().topLeft(), QPoint(0, 30));
     }
 };
 

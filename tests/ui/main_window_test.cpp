@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/layout_scale.h"
 #include "app/modal_seams.h"
+#include "app/screen_fit.h"
 #include "chat_log_files.h"
 #include "find_control.h"
 #include "grid/db_grid.h"
@@ -487,14 +489,59 @@ class MainWindowTest : public QObject {
         auto* statistics = Find<QCheckBox>(&app_->fSettings(), "cbAdvanced");
         QVERIFY(!statistics->isChecked());
         QVERIFY(!statistics->isEnabled());
-        // The statistics window stands with its right edge at the main window's left edge.
-        QCOMPARE(app_->fAdvanced().frameGeometry().right() + 1, 50);
+        // With no room left of the main window, the statistics window stands right of it.
+        QCOMPARE(app_->fAdvanced().frameGeometry().left(), Main().frameGeometry().right() + 1);
+        QCOMPARE(app_->fAdvanced().frameGeometry().top(), 100);
 
         QVERIFY(Main().close());
         QCOMPARE(FileLines(AppFile(QStringLiteral("options.ini"))),
                  QStringList({"[DESKTOP]", "Top=100", "Left=50", "Width=450", "Height=500", "[OPTIONS]",
                               "Path=/logs/Chat.log", "CalcType=1", "[VIEW]", "ShowDots=1", "HideMobs=1",
                               "ShowAdvanced=2", "[FIGHTS]", "FightGap=30"}));
+    }
+
+    void placementIsFittedOntoTheScreens_data() {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("on the large screen") << QRect(700, 100, 600, 700) << QRect(700, 100, 600, 700);
+        QTest::newRow("on the small screen") << QRect(1700, 50, 600, 700) << QRect(1700, 50, 600, 700);
+        QTest::newRow("off every screen, nearest the small one")
+            << QRect(3000, 2000, 600, 700) << QRect(2024, 68, 600, 700);
+        QTest::newRow("larger than the small screen")
+            << QRect(1700, 0, 1600, 1000) << QRect(1600, 0, 1024, 768);
+        QTest::newRow("across two screens, mostly on the large one")
+            << QRect(1300, 100, 600, 700) << QRect(1000, 100, 600, 700);
+        QTest::newRow("above the screens") << QRect(100, -300, 450, 500) << QRect(100, 0, 450, 500);
+    }
+
+    // A saved placement that is wholly on the screens is kept exactly; one that is not is moved onto the
+    // nearest screen and shrunk to it, written back so on closing and kept so by the next start.
+    void placementIsFittedOntoTheScreens() {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, shown);
+        WriteFile(AppFile(QStringLiteral("options.ini")),
+                  QStringLiteral("[DESKTOP]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                      .arg(saved.top())
+                      .arg(saved.left())
+                      .arg(saved.width())
+                      .arg(saved.height())
+                      .toLatin1());
+        for (int start = 0; start < 2; ++start) {
+            Start();
+            QCOMPARE(QRect(Main().Left(), Main().Top(), Main().Width(), Main().Height()), shown);
+            QCOMPARE(Main().frameGeometry(), shown);
+            // The statistics window stands beside the main window, wholly on the screens.
+            const QRect statistics = app_->fAdvanced().frameGeometry();
+            QCOMPARE(tally::ui::FitOntoScreens(statistics), statistics);
+            QVERIFY(!statistics.intersects(shown));
+            QVERIFY(Main().close());
+            QCOMPARE(FileLines(AppFile(QStringLiteral("options.ini"))).mid(0, 5),
+                     QStringList({"[DESKTOP]", QStringLiteral("Top=%1").arg(shown.top()),
+                                  QStringLiteral("Left=%1").arg(shown.left()),
+                                  QStringLiteral("Width=%1").arg(shown.width()),
+                                  QStringLiteral("Height=%1").arg(shown.height())}));
+            app_.reset();
+        }
     }
 
     void missingReferenceListIsReported_data() {
@@ -623,6 +670,95 @@ class MainWindowTest : public QObject {
         QVERIFY(boxes_.isEmpty());
     }
 
+    void pathBoxSaysWhatItWantsAndEnterCalculates() {
+        Start();
+        QCOMPARE(PathBox()->placeholderText(), QStringLiteral("Путь к чат-логу игры (Chat.log)"));
+        Type(WriteLog(QStringLiteral("Chat.log"), kFight));
+        QTest::keyClick(PathBox(), Qt::Key_Return);
+        QCOMPARE(GridRows(), kFightRows);
+        QVERIFY(boxes_.isEmpty());
+    }
+
+    // The path box widens with the window and the buttons right of it and under them move with the right
+    // edge; at the smallest window every control stands where the layout puts it, in the layout's tab order.
+    void pathBoxWidensWithTheWindow() {
+        using tally::ui::Scaled;
+        Start();
+        const QMap<QString, QRect> layout = {
+            {"eFN", {24, 16, 201, 24}},       {"bOpen", {240, 16, 145, 25}},
+            {"bHelp", {391, 16, 25, 25}},     {"bCalc", {24, 48, 146, 25}},
+            {"bCopy", {192, 48, 25, 25}},     {"bClear", {240, 48, 145, 25}},
+            {"bSettings", {391, 48, 25, 25}}, {"bNewMeasure", {240, 80, 145, 25}}};
+        const QStringList rightColumn = {"bOpen", "bHelp", "bClear", "bSettings", "bNewMeasure"};
+        const auto placed = [&](const QString& name, int gained) {
+            const QRect rect = layout[name];
+            QRect scaled(Scaled(rect.x()), Scaled(rect.y()), Scaled(rect.width()), Scaled(rect.height()));
+            if (name == "eFN")
+                return scaled.adjusted(0, 0, gained, 0);
+            return rightColumn.contains(name) ? scaled.translated(gained, 0) : scaled;
+        };
+        QWidget* panel = Find<QWidget>(&Main(), "Panel");
+        for (const QString& name : layout.keys())
+            QCOMPARE(Find<QWidget>(&Main(), qPrintable(name))->geometry(), placed(name, 0));
+
+        Main().resize(Main().width() + 300, Main().height());
+        QTRY_VERIFY(panel->width() >= 700);
+        const int gained = panel->width() - std::max(Scaled(425), 450);
+        for (const QString& name : layout.keys())
+            QCOMPARE(Find<QWidget>(&Main(), qPrintable(name))->geometry(), placed(name, gained));
+
+        QStringList order;
+        for (QWidget* widget = Grid(); order.size() < 12; widget = widget->nextInFocusChain())
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order << widget->objectName();
+        QCOMPARE(order.mid(0, 11), QStringList({"DBGrid", "eFN", "CBuf", "bCalc", "bCopy", "bClear",
+                                                "bSettings", "bOpen", "bHelp", "cbFollow", "bNewMeasure"}));
+    }
+
+    void iconButtonsSayWhatTheyDo() {
+        Start();
+        QCOMPARE(Button("bCopy")->toolTip(), QStringLiteral("Скопировать в буфер обмена"));
+        QCOMPARE(Button("bHelp")->toolTip(), QStringLiteral("Справка"));
+        QCOMPARE(Button("bSettings")->toolTip(), QStringLiteral("Настройки"));
+    }
+
+    // The character chosen in the main grid is shown in the statistics window at its first row; a row
+    // chosen in the statistics window leaves the main grid as it is.
+    void choosingACharacterShowsItsRowsInTheStatistics() {
+        WriteFile(AppFile(QStringLiteral("options.ini")), "[VIEW]\r\nShowAdvanced=1\r\n");
+        Start();
+        Calculate(WriteLog(QStringLiteral("Chat.log"), kFight));
+        QVERIFY(QTest::qWaitForWindowExposed(&app_->fAdvanced()));
+        tally::ui::EditableGrid* statistics = app_->fAdvanced().grid();
+        QStringList names;
+        for (int row = 0; row < statistics->model()->rowCount(); ++row)
+            names << statistics->model()->index(row, 0).data(tally::ui::RawValueRole).toString();
+        // The character whose rows begin furthest down.
+        const QString chosen = names.last();
+        const int firstRow = static_cast<int>(names.indexOf(chosen));
+        QVERIFY2(firstRow > 0, qPrintable(names.join(u',')));
+        statistics->setCurrentIndex(statistics->model()->index(0, 0));
+
+        const QStringList rows = GridRows();
+        int mainRow = -1;
+        for (int row = 0; row < rows.size(); ++row)
+            if (rows[row].startsWith(chosen + QStringLiteral(" (")))
+                mainRow = row;
+        QVERIFY(mainRow >= 0);
+        const auto click = [](QTableView* grid, int row, int column) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(row, column)).center());
+        };
+        click(Grid(), mainRow, CharacterListModel::CharNameColumn);
+        QCOMPARE(Grid()->currentIndex().row(), mainRow);
+        QCOMPARE(statistics->currentIndex().row(), firstRow);
+
+        click(statistics, 0, 2);
+        QCOMPARE(statistics->currentIndex().row(), 0);
+        QCOMPARE(Grid()->currentIndex().row(), mainRow);
+        QVERIFY(boxes_.isEmpty());
+    }
+
     void openPutsTheChosenFileInThePathBox() {
         QStringList answers = {QStringLiteral("/logs/a.log"), QString()};
         QStringList starts;
@@ -640,5 +776,8 @@ class MainWindowTest : public QObject {
     }
 };
 
-TALLY_GUI_TEST_MAIN(MainWindowTest)
+// A screen of 1600 by 1000 with a laptop's 1024 by 768 right of it.
+TALLY_GUI_TEST_MAIN_ON_SCREENS(MainWindowTest,
+                               R"([{"name": "large", "x": 0, "y": 0, "width": 1600, "height": 1000},
+                                   {"name": "small", "x": 1600, "y": 0, "width": 1024, "height": 768}])")
 #include "main_window_test.moc"

@@ -224,7 +224,8 @@ class SettingsStoreTest : public QObject {
         QTest::newRow("stored") << QByteArray("[FIGHTS]\nFightGap=45\n") << 45;
         QTest::newRow("names ignore case") << QByteArray("[fights]\nfightgap=12\n") << 12;
         QTest::newRow("hexadecimal") << QByteArray("[FIGHTS]\nFightGap=$3C\n") << 60;
-        QTest::newRow("no gap at all") << QByteArray("[FIGHTS]\nFightGap=0\n") << 0;
+        QTest::newRow("no gap at all") << QByteArray("[FIGHTS]\nFightGap=0\n") << 30;
+        QTest::newRow("a second") << QByteArray("[FIGHTS]\nFightGap=1\n") << 1;
         QTest::newRow("a day") << QByteArray("[FIGHTS]\nFightGap=86400\n") << 86400;
         QTest::newRow("letters") << QByteArray("[FIGHTS]\nFightGap=abc\n") << 30;
         QTest::newRow("empty") << QByteArray("[FIGHTS]\nFightGap=\n") << 30;

@@ -335,7 +335,8 @@ class SettingsWindowTest : public QObject {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("shown");
         QTest::newRow("default") << 30 << 30;
-        QTest::newRow("no gap") << 0 << 0;
+        QTest::newRow("no gap reads as the default") << 0 << 30;
+        QTest::newRow("a second") << 1 << 1;
         QTest::newRow("a day") << tally::ui::kMaxFightGap << tally::ui::kMaxFightGap;
     }
 
@@ -347,7 +348,7 @@ class SettingsWindowTest : public QObject {
         auto* box = Find<QSpinBox>(window_.get(), "seFightGap");
         QCOMPARE(box->geometry(), QRect(Scaled(215), Scaled(231), Scaled(80), Scaled(22)));
         QCOMPARE(box->value(), shown);
-        QCOMPARE(fights_.fightGap, stored);
+        QCOMPARE(fights_.fightGap, shown);
         QCOMPARE(Find<QLabel>(window_.get(), "lFightGap")->buddy(), box);
 
         ShowWindow();
@@ -357,10 +358,13 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(fights_.fightGap, 45);
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(fights_.fightGap, 46);
-        // Nothing beyond a day, and no negative gap, can be typed.
+        // Nothing beyond a day, and no gap under a second, can be typed.
         box->selectAll();
         QTest::keyClicks(box, "-5");
-        QVERIFY(fights_.fightGap >= 0);
+        QVERIFY(fights_.fightGap >= 1);
+        box->selectAll();
+        QTest::keyClicks(box, "0");
+        QVERIFY(fights_.fightGap >= 1);
         box->setValue(tally::ui::kMaxFightGap + 1);
         QCOMPARE(fights_.fightGap, tally::ui::kMaxFightGap);
         QCOMPARE(events_, QStringList());
@@ -403,12 +407,12 @@ class SettingsWindowTest : public QObject {
 
     void settingsButtonTogglesWindow() {
         CreateWindow();
-        host_->setGeometry(400, 300, 600, 700);
+        host_->setGeometry(100, 50, 600, 500);
         window_->ToggleShown(host_->frameGeometry());
         QVERIFY(window_->isVisible());
         const QSize own = window_->frameGeometry().size();
         QCOMPARE(window_->frameGeometry().topLeft(),
-                 QPoint(400 + (600 - own.width()) / 2, 300 + (700 - own.height()) / 2));
+                 QPoint(100 + (600 - own.width()) / 2, 50 + (500 - own.height()) / 2));
 
         window_->move(20, 40);  // the user drags it away
         window_->ToggleShown(host_->frameGeometry());

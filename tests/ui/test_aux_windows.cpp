@@ -49,8 +49,8 @@ class AuxWindowsTest : public QObject {
     void referenceListGoesBesideTheMainWindow();
     void referenceListSwitchesListsInPlace();
     void referenceListDataLinkSurvivesASwitch();
-    void statisticsWindowTouchesTheMainWindowsLeftEdge_data();
-    void statisticsWindowTouchesTheMainWindowsLeftEdge();
+    void statisticsWindowStandsBesideTheMainWindow_data();
+    void statisticsWindowStandsBesideTheMainWindow();
     void statisticsCellsAreEditedThroughTheGrid();
     void statisticsRowsAreInsertedAndDeletedByKeys();
     void statisticsAreNotChangedWhileTheLinkIsOff();
@@ -159,18 +159,28 @@ void AuxWindowsTest::referenceListDataLinkSurvivesASwitch() {
     fStat_->hide();
 }
 
-void AuxWindowsTest::statisticsWindowTouchesTheMainWindowsLeftEdge_data() {
+void AuxWindowsTest::statisticsWindowStandsBesideTheMainWindow_data() {
+    // On the offscreen platform's screen of 800 by 600.
     QTest::addColumn<QRect>("mainFrame");
-    QTest::newRow("room at the left") << QRect(800, 200, 450, 600);
-    QTest::newRow("main at the screen's left edge") << QRect(0, 40, 450, 600);
+    QTest::addColumn<QString>("side");
+    QTest::newRow("room at the left") << QRect(700, 100, 100, 450) << "left";
+    QTest::newRow("main at the screen's left edge") << QRect(0, 40, 150, 450) << "right";
+    QTest::newRow("room on neither side") << QRect(100, 40, 450, 450) << "screen";
 }
 
-void AuxWindowsTest::statisticsWindowTouchesTheMainWindowsLeftEdge() {
+void AuxWindowsTest::statisticsWindowStandsBesideTheMainWindow() {
     QFETCH(QRect, mainFrame);
+    QFETCH(QString, side);
     TfAdvanced window(mtAdv_, *images_);
     window.FormCreate(mainFrame);
-    QCOMPARE(window.frameGeometry().top(), mainFrame.top());
-    QCOMPARE(window.frameGeometry().right() + 1, mainFrame.left());
+    const QRect placed = window.frameGeometry();
+    QCOMPARE(placed.top(), mainFrame.top());
+    if (side == "left")
+        QCOMPARE(placed.right() + 1, mainFrame.left());
+    else if (side == "right")
+        QCOMPARE(placed.left(), mainFrame.right() + 1);
+    else
+        QCOMPARE(placed.left(), 0);
     QCOMPARE(window.windowTitle(), QString("Расширенная статистика (по скилам)"));
     QVERIFY(!window.isVisible());  // placing does not show it
 }

@@ -45,6 +45,7 @@ class GridModelsTest : public QObject {
     void criticalIsShownWithTwoDecimals_data();
     void criticalIsShownWithTwoDecimals();
     void numbersAndIconColumnsShowTheirValues();
+    void classIconsAreNamedInTheirHint();
     void damagePerSecondIsTheTotalOverTheTimeInCombat_data();
     void damagePerSecondIsTheTotalOverTheTimeInCombat();
     void modelTurnsToAnotherTable();
@@ -222,6 +223,30 @@ void GridModelsTest::numbersAndIconColumnsShowTheirValues() {
     QCOMPARE(
         model.headerData(CharacterListModel::CriticalColumn, Qt::Horizontal, ui::FieldNameRole).toString(),
         QString("Critical"));
+}
+
+void GridModelsTest::classIconsAreNamedInTheirHint() {
+    // The hint names the class as the reference lists' sections do; a cell without a known class has none.
+    CharacterTable mtList;
+    FillList(mtList);
+    CharacterListModel characters(mtList);
+    characters.setLinked(true);
+    QStringList hints;
+    for (int row = 0; row < characters.rowCount(); ++row)
+        hints << characters.index(row, CharacterListModel::CharClassColumn).data(Qt::ToolTipRole).toString();
+    QCOMPARE(hints, QStringList({"НПС/Неведом", "Целитель", "НПС/Неведом", "Страж", "ГС,Призывные"}));
+    QVERIFY(!characters.index(0, CharacterListModel::CharNameColumn).data(Qt::ToolTipRole).isValid());
+
+    SkillStatTable mtAdv;
+    mtAdv.Append(SkillStat("Лиана", "Удар", 1, 0, 10, 8));
+    mtAdv.Append(SkillStat("Лиана", "Укол", 1, 0, 10));
+    mtAdv.Append(SkillStat("Лиана", "Взмах", 1, 0, 10, 40));
+    SkillStatModel skills(mtAdv);
+    skills.setLinked(true);
+    QStringList skillHints;
+    for (int row = 0; row < skills.rowCount(); ++row)
+        skillHints << skills.index(row, SkillStatModel::ClassColumn).data(Qt::ToolTipRole).toString();
+    QCOMPARE(skillHints, QStringList({"Целитель", QString(), QString()}));
 }
 
 void GridModelsTest::damagePerSecondIsTheTotalOverTheTimeInCombat_data() {

@@ -2,6 +2,7 @@
 
 #include "grid/db_grid.h"
 #include "models/data_link.h"
+#include "windows/character_link.h"
 #include "windows/uAbout.h"
 #include "windows/uAdvanced.h"
 #include "windows/uMain.h"
@@ -25,6 +26,8 @@ Application::Application(const QString& appDir) {
     fAbout_ = std::make_unique<TfAbout>();
     fAdvanced_ = std::make_unique<TfAdvanced>(tables.mtAdv, fMain_->images());
     fAdvanced_->FormCreate(fMain_->OuterGeometry());
+    characterLink_ = std::make_unique<CharacterLink>(fMain_->grid());
+    characterLink_->AddFollower([this](const QString& name) { fAdvanced_->SelectCharacter(name); });
 
     // Only the main window keeps the program running: closing it ends the program even while an
     // auxiliary window is open.

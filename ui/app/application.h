@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's start-up: the five windows created once, in order (main window, reference
 // lists, settings, help, statistics), each running its creation handler, with only the main window
-// shown. Closing the main window saves the settings and ends the program.
+// shown. The character chosen in the main grid is shown in the statistics window. Closing the main
+// window saves the settings and ends the program.
 
 #include <QString>
 #include <memory>
@@ -11,6 +12,7 @@
 
 namespace tally::ui {
 
+class CharacterLink;
 class TfAbout;
 class TfAdvanced;
 class TfMain;
@@ -42,6 +44,8 @@ class Application {
     std::unique_ptr<TfSettings> fSettings_;
     std::unique_ptr<TfAbout> fAbout_;
     std::unique_ptr<TfAdvanced> fAdvanced_;
+    // Let go of before the windows it links.
+    std::unique_ptr<CharacterLink> characterLink_;
 };
 
 }  // namespace tally::ui

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/screen_fit.h"
+
 namespace tally::ui {
 namespace {
 
@@ -49,11 +51,19 @@ QRect OuterPlacement::Outer() const {
     return outer_;
 }
 
-QRect OuterPlacement::Wanted(const QMargins& frame) const {
+QRect OuterPlacement::Asked() const {
+    return placer_ ? Requested(frame_) : outer_;
+}
+
+QRect OuterPlacement::Requested(const QMargins& frame) const {
     QRect outer = placer_(frame);
     if (minimumOuter_.isValid())
         outer.setSize(outer.size().expandedTo(minimumOuter_));
     return outer;
+}
+
+QRect OuterPlacement::Wanted(const QMargins& frame) const {
+    return FitOntoScreens(Requested(frame));
 }
 
 void OuterPlacement::Apply() {

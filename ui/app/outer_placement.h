@@ -9,6 +9,9 @@
 // window manager has confirmed it, then the window's own frame rectangle as the user moves and sizes it
 // (a minimized window keeps the rectangle it had), so it does not depend on how soon after a start the
 // program closes.
+//
+// A rectangle asked for that would not be wholly on the screens is fitted onto them (FitOntoScreens); one
+// that is on them is used exactly. A window the user moves later is left where the user puts it.
 
 #include <QElapsedTimer>
 #include <QMargins>
@@ -37,6 +40,10 @@ class OuterPlacement : public QObject {
     void SetMinimumOuterSize(const QSize& size);
 
     QRect Outer() const;
+    // The outer rectangle last asked for, before it was fitted onto the screens; the window's own once
+    // placed. A placement changed one side at a time starts from it, so that an intermediate rectangle
+    // off the screens does not change where the last one goes.
+    QRect Asked() const;
     // The frame as the platform knows it now; none until the native window exists.
     QMargins Frame() const;
 
@@ -44,6 +51,9 @@ class OuterPlacement : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The rectangle the placer asks for, at least the smallest outer size.
+    QRect Requested(const QMargins& frame) const;
+    // The requested rectangle fitted onto the screens.
     QRect Wanted(const QMargins& frame) const;
     void Apply();
     void Follow();

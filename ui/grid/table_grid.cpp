@@ -64,8 +64,11 @@ void TableGrid::setTableModel(LinkedTableModel* model) {
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 // Only a real row moves the table; the view loses its current cell on every reset.
-                if (current.isValid())
+                if (current.isValid()) {
                     link_.model()->setCurrentRow(current.row());
+                    if (!followingTable_)
+                        emit rowChosen(current.row());
+                }
                 verticalHeader()->viewport()->update();
             });
     fitColumns();
@@ -89,7 +92,9 @@ void TableGrid::followTableCurrent(int row) {
             const std::vector<int> columns = visibleColumns();
             column = columns.empty() ? 0 : columns.front();
         }
+        followingTable_ = true;
         setCurrentIndex(model->index(row, column));
+        followingTable_ = false;
     }
     verticalHeader()->viewport()->update();
 }

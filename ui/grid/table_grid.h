@@ -44,6 +44,11 @@ class TableGrid : public QTableView {
     // False, and the current cell stays, when no cell does.
     bool findNext(const QString& text, Qt::CaseSensitivity sensitivity);
 
+  signals:
+    // The user moved the current cell to another row (by mouse, keyboard or the find dialog); not sent
+    // when the grid follows its table's current row.
+    void rowChosen(int row);
+
   protected:
     // Puts a header of the grid's own kind in place of the plain one.
     void useHorizontalHeader(QHeaderView* header);
@@ -60,6 +65,7 @@ class TableGrid : public QTableView {
     GridDelegate* delegate_;
     std::vector<int> weights_;  // by column
     bool fitting_ = false;
+    bool followingTable_ = false;  // the current cell moves because the table's current row did
     bool readOnly_ = true;
     bool alternating_ = false;
 };

@@ -2,9 +2,25 @@
 
 #include <QLocale>
 
+#include "models/cp1251_text.h"
+#include "tallyscope/reference_tables.h"
 #include "tallyscope/result_tables.h"
 
 namespace tally::ui {
+namespace {
+
+// The class numbers' names, as the reference lists name their sections, decoded once.
+const QStringList& ClassNameTexts() {
+    static const QStringList names = [] {
+        QStringList decoded;
+        for (std::string_view name : ClassNames)
+            decoded.append(FromCp1251(name));
+        return decoded;
+    }();
+    return names;
+}
+
+}  // namespace
 
 LinkedTableModel::LinkedTableModel(std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)), decimalPoint_(QLocale().decimalPoint()) {}
@@ -71,6 +87,16 @@ QVariant LinkedTableModel::data(const QModelIndex& index, int role) const {
         }
         case RawValueRole:
             return value(index.row(), index.column());
+        case Qt::ToolTipRole: {
+            // An icon says which class it stands for only to a player who knows the icons.
+            if (display != CellDisplay::Icon)
+                return {};
+            bool isNumber = false;
+            const qlonglong number = value(index.row(), index.column()).toLongLong(&isNumber);
+            if (!isNumber || number < 0 || number >= ClassNameTexts().size())
+                return {};
+            return ClassNameTexts().at(static_cast<qsizetype>(number));
+        }
         case Qt::TextAlignmentRole:
             if (display == CellDisplay::Integer || display == CellDisplay::Percent)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -67,8 +67,8 @@ void LoadFightSettings(const QString& settingsPath, FightSettings& fights) {
     const ProfileFile file(settingsPath);
     const FightSettings defaults;
     const std::int32_t gap = Read(file, kFightGapKey, defaults.fightGap);
-    // A negative gap would split every timed damage line off into a fight of its own.
-    fights.fightGap = gap >= 0 && gap <= kMaxFightGap ? gap : defaults.fightGap;
+    // A gap under a second would split every timed damage line off into a fight of its own.
+    fights.fightGap = gap >= kMinFightGap && gap <= kMaxFightGap ? gap : defaults.fightGap;
     fights.follow = Read(file, kFollowKey, 0) == 1;
     fights.followInterval = std::clamp(Read(file, kFollowIntervalKey, defaults.followInterval),
                                        kMinFollowInterval, kMaxFollowInterval);

@@ -61,7 +61,9 @@ struct FightSettings {
     std::int32_t followInterval = 1000;
 };
 
-// The longest idle gap the settings window offers and the file is read with: a day.
+// The idle gaps the settings window offers and the file is read with: from a second, since the log's
+// times are whole seconds and a shorter gap would make every second a fight of its own, to a day.
+inline constexpr std::int32_t kMinFightGap = 1;
 inline constexpr std::int32_t kMaxFightGap = 24 * 60 * 60;
 
 // The follow interval the file is read with: from a tenth of a second, so that a busy log does not
@@ -90,10 +92,10 @@ void LoadSettings(const QString& settingsPath, MainWindowSide& window, AppSettin
 // keys after it are not written.
 void SaveSettings(const QString& settingsPath, const MainWindowSide& window, const AppSettings& settings);
 
-// Reads the [FIGHTS] section. A missing key, or a value that is not a whole number of seconds from 0 to
-// kMaxFightGap, gives the default gap of 30 seconds. Follow is on only for a value of 1; a missing or
-// unreadable FollowInterval gives 1000, one outside kMinFollowInterval..kMaxFollowInterval the nearest
-// end of that range.
+// Reads the [FIGHTS] section. A missing key, or a value that is not a whole number of seconds from
+// kMinFightGap to kMaxFightGap, gives the default gap of 30 seconds. Follow is on only for a value of 1; a
+// missing or unreadable FollowInterval gives 1000, one outside kMinFollowInterval..kMaxFollowInterval the
+// nearest end of that range.
 void LoadFightSettings(const QString& settingsPath, FightSettings& fights);
 
 // Writes the [FIGHTS] section; called after SaveSettings, so that its keys follow the nine. Follow is

@@ -6,6 +6,7 @@
 #include "app/layout_font.h"
 #include "app/layout_scale.h"
 #include "app/outer_placement.h"
+#include "app/screen_fit.h"
 #include "grid/editable_grid.h"
 #include "models/skill_stat_model.h"
 
@@ -35,12 +36,32 @@ DataLink& TfAdvanced::DS() {
     return grid_->dataLink();
 }
 
+void TfAdvanced::SelectCharacter(const QString& name) {
+    const LinkedTableModel* model = grid_->tableModel();
+    if (!model)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, SkillStatModel::CharColumn);
+        if (cell.data(RawValueRole).toString() != name)
+            continue;
+        grid_->setCurrentIndex(cell);
+        grid_->scrollTo(cell, QAbstractItemView::PositionAtTop);
+        return;
+    }
+}
+
 void TfAdvanced::FormCreate(const QRect& mainFrame) {
     // The right edge touches the main window's left edge, whatever width the frame turns out to have.
+    // Where that is off the screens, the left edge touches the main window's right edge; where neither
+    // side has room, the window is fitted onto the screen from the left side.
     const QSize client = size();
     (new OuterPlacement(this))->Place([mainFrame, client](const QMargins& frame) {
         const QSize outer = client.grownBy(frame);
-        return QRect(QPoint(mainFrame.left() - outer.width(), mainFrame.top()), outer);
+        const QRect left(QPoint(mainFrame.left() - outer.width(), mainFrame.top()), outer);
+        const QRect right(QPoint(mainFrame.right() + 1, mainFrame.top()), outer);
+        if (FitOntoScreens(left) == left || FitOntoScreens(right) != right)
+            return left;
+        return right;
     });
 }
 

@@ -27,6 +27,7 @@
 #include "tallyscope/platform.h"
 #include "tallyscope/reference_tables.h"
 #include "windows/clickable_label.h"
+#include "windows/panel_stretch.h"
 #include "windows/uAbout.h"
 #include "windows/uAdvanced.h"
 #include "windows/uSettings.h"
@@ -95,9 +96,11 @@ void TfMain::BuildLayout() {
     eFN_ = new QLineEdit(Panel_);
     eFN_->setObjectName(QStringLiteral("eFN"));
     eFN_->setGeometry(Scaled(24), Scaled(16), Scaled(201), Scaled(24));
+    eFN_->setPlaceholderText(QStringLiteral("Путь к чат-логу игры (Chat.log)"));
     bOpen_ = MakeButton(Panel_, "bOpen", QStringLiteral("Открыть..."), images_.icon(ImgList::kOpen),
                         {240, 16, 145, 25});
     bHelp_ = MakeButton(Panel_, "bHelp", {}, images_.icon(ImgList::kQuestion), {391, 16, 25, 25});
+    bHelp_->setToolTip(QStringLiteral("Справка"));
     bCalc_ = MakeButton(Panel_, "bCalc", QStringLiteral("Расчитать"), images_.icon(ImgList::kCalculate),
                         {24, 48, 146, 25});
     bCopy_ = MakeButton(Panel_, "bCopy", {}, images_.icon(ImgList::kCopy), {192, 48, 25, 25});
@@ -105,6 +108,7 @@ void TfMain::BuildLayout() {
     bClear_ = MakeButton(Panel_, "bClear", QStringLiteral("Очистить лог"), images_.icon(ImgList::kClear),
                          {240, 48, 145, 25});
     bSettings_ = MakeButton(Panel_, "bSettings", {}, images_.icon(ImgList::kSettings), {391, 48, 25, 25});
+    bSettings_->setToolTip(QStringLiteral("Настройки"));
     // Following the log: the switch under the calculate button, the new measurement under the clear
     // button, the two things a player uses while the game writes.
     cbFollow_ = new QCheckBox(QStringLiteral("Следить за логом"), Panel_);
@@ -129,6 +133,16 @@ void TfMain::BuildLayout() {
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
     cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(224), Scaled(23));
     cmbFights_->StretchToParent(Scaled(224), Scaled(kClientSize.width() - 416));
+    // A wider window gives the path box the room a real path to the game's folder takes; the buttons
+    // right of it keep their distance from the right edge, and those under them stay in their column.
+    // Up to the width of the smallest window every control stands where the layout puts it.
+    auto* stretch =
+        new PanelStretch(Panel_, std::max(Scaled(kClientSize.width()), kMinimumOuterSize.width()));
+    stretch->Stretch(eFN_);
+    for (QWidget* rightColumn :
+         {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_), static_cast<QWidget*>(bClear_),
+          static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_)})
+        stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
     CBuf_->setObjectName(QStringLiteral("CBuf"));
@@ -190,6 +204,7 @@ void TfMain::BuildLayout() {
     connect(cbFollow_, &QCheckBox::clicked, this, &TfMain::cbFollowClick);
     connect(bNewMeasure_, &QPushButton::clicked, this, &TfMain::bNewMeasureClick);
     connect(eFN_, &QLineEdit::editingFinished, this, &TfMain::FollowPathOfBox);
+    connect(eFN_, &QLineEdit::returnPressed, this, &TfMain::bCalcClick);
     connect(follow_, &LogWatch::booked, this, &TfMain::ShowFollowed);
     connect(follow_, &LogWatch::stateChanged, this, [this](LogWatch::State state, const QString& detail) {
         ShowFollowState(static_cast<int>(state), detail);
@@ -583,24 +598,29 @@ int TfMain::Height() const {
     return OuterGeometry().height();
 }
 // A value that is already the window's changes nothing, so that a key missing from the settings file
-// leaves the layout's placement as it is.
+// leaves the layout's placement as it is. Each side changes the rectangle asked for, not the one fitted
+// onto the screens, so that the last one set decides where the window goes.
 void TfMain::SetTop(int top) {
-    if (top != Top())
-        placement_->PlaceAt(OuterGeometry().translated(0, top - Top()));
+    const QRect asked = placement_->Asked();
+    if (top != asked.top())
+        placement_->PlaceAt(asked.translated(0, top - asked.top()));
 }
 void TfMain::SetLeft(int left) {
-    if (left != Left())
-        placement_->PlaceAt(OuterGeometry().translated(left - Left(), 0));
+    const QRect asked = placement_->Asked();
+    if (left != asked.left())
+        placement_->PlaceAt(asked.translated(left - asked.left(), 0));
 }
 void TfMain::SetWidth(int width) {
+    const QRect asked = placement_->Asked();
     width = std::max(width, kMinimumOuterSize.width());
-    if (width != Width())
-        placement_->PlaceAt(QRect(OuterGeometry().topLeft(), QSize(width, Height())));
+    if (width != asked.width())
+        placement_->PlaceAt(QRect(asked.topLeft(), QSize(width, asked.height())));
 }
 void TfMain::SetHeight(int height) {
+    const QRect asked = placement_->Asked();
     height = std::max(height, kMinimumOuterSize.height());
-    if (height != Height())
-        placement_->PlaceAt(QRect(OuterGeometry().topLeft(), QSize(Width(), height)));
+    if (height != asked.height())
+        placement_->PlaceAt(QRect(asked.topLeft(), QSize(asked.width(), height)));
 }
 QString TfMain::PathText() const {
     return eFN_->text();

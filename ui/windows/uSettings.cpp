@@ -82,7 +82,7 @@ TfSettings::TfSettings(AppSettings& settings, FightSettings& fights, SettingsWin
     lFightGap_ =
         Place(new QLabel(QStringLiteral("Пауза между боями, с"), this), "lFightGap", 8, 234, 200, 17);
     seFightGap_ = Place(new QSpinBox(this), "seFightGap", 215, 231, 80, 22);
-    seFightGap_->setRange(0, kMaxFightGap);
+    seFightGap_->setRange(kMinFightGap, kMaxFightGap);
     seFightGap_->setToolTip(
         QStringLiteral("Урон после паузы длиннее этой начинает новый бой; действует со следующего расчёта"));
     lFightGap_->setBuddy(seFightGap_);
@@ -128,6 +128,9 @@ void TfSettings::FormCreate() {
     }
     // Statistics count as on only for exactly 1; any other stored value stays as it is.
     cbAdvanced_->setChecked(settings_.showAdvanced == 1);
+    // A gap the box does not offer counts as the default, as it does in the settings file.
+    if (fights_.fightGap < kMinFightGap || fights_.fightGap > kMaxFightGap)
+        fights_.fightGap = FightSettings{}.fightGap;
     seFightGap_->setValue(fights_.fightGap);
 }
 
