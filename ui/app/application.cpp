@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include "grid/db_grid.h"
+#include "minimeter/mini_meter.h"
+#include "minimeter/mini_meter_switches.h"
 #include "models/data_link.h"
 #include "windows/character_link.h"
 #include "windows/uAbout.h"
@@ -35,6 +37,13 @@ Application::Application(const QString& appDir) {
                             static_cast<QWidget*>(fAbout_.get()), static_cast<QWidget*>(fAdvanced_.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);
     fMain_->AttachWindows(fStat_.get(), fSettings_.get(), fAbout_.get(), fAdvanced_.get());
+
+    miniMeter_ = std::make_unique<MiniMeter>(fMain_->shownResults(), *fMain_->grid()->characterModel(),
+                                             fMain_->images(), [this] { fMain_->bCopyClick(); });
+    miniMeter_->AttachButton(fMain_->miniMeterButton());
+    fSettings_->AppendPanel(new MiniMeterSwitches(*miniMeter_), MiniMeterSwitches::kLayoutHeight);
+    fMain_->AttachMiniMeter(miniMeter_.get());
+    miniMeter_->Load(fMain_->settingsFilePath());
 }
 
 Application::~Application() = default;

@@ -13,6 +13,7 @@
 namespace tally::ui {
 
 class CharacterLink;
+class MiniMeter;
 class TfAbout;
 class TfAdvanced;
 class TfMain;
@@ -35,6 +36,7 @@ class Application {
     TfSettings& fSettings() { return *fSettings_; }
     TfAbout& fAbout() { return *fAbout_; }
     TfAdvanced& fAdvanced() { return *fAdvanced_; }
+    MiniMeter& miniMeter() { return *miniMeter_; }
 
   private:
     AppSettings settings_;
@@ -46,6 +48,8 @@ class Application {
     std::unique_ptr<TfAdvanced> fAdvanced_;
     // Let go of before the windows it links.
     std::unique_ptr<CharacterLink> characterLink_;
+    // Reads the main window's tables: let go of first.
+    std::unique_ptr<MiniMeter> miniMeter_;
 };
 
 }  // namespace tally::ui

@@ -22,6 +22,8 @@
 #include "fights/fight_selector.h"
 #include "grid/db_grid.h"
 #include "live/log_watch.h"
+#include "minimeter/meter_look.h"
+#include "minimeter/mini_meter.h"
 #include "models/data_link.h"
 #include "tallyscope/damage_report.h"
 #include "tallyscope/platform.h"
@@ -120,6 +122,10 @@ void TfMain::BuildLayout() {
                               images_.icon(ImgList::kCalculate), {240, 80, 145, 25});
     bNewMeasure_->setToolTip(QStringLiteral("Текущий бой считает только то, что игра запишет дальше"));
     bNewMeasure_->setEnabled(false);
+    // The mini-meter's switch, under the settings button: with click-through on it is the way back.
+    bMiniMeter_ = MakeButton(Panel_, "bMiniMeter", {}, MeterButtonIcon(ImgList::kSize), {391, 80, 25, 25});
+    bMiniMeter_->setToolTip(QStringLiteral("Мини-метр"));
+    bMiniMeter_->setAccessibleName(QStringLiteral("Мини-метр"));
     follow_ = new LogWatch(this);
     lUpdate_ = new ClickableLabel(Panel_);
     lUpdate_->setObjectName(QStringLiteral("lUpdate"));
@@ -141,7 +147,7 @@ void TfMain::BuildLayout() {
     stretch->Stretch(eFN_);
     for (QWidget* rightColumn :
          {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_), static_cast<QWidget*>(bClear_),
-          static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_)})
+          static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_), static_cast<QWidget*>(bMiniMeter_)})
         stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
@@ -242,6 +248,8 @@ void TfMain::FormClose() {
     Guarded(this, [this] {
         SaveSettings(settingsFile_, *this, settings_);
         SaveFightSettings(settingsFile_, fightSettings_);
+        if (miniMeter_)
+            miniMeter_->Save(settingsFile_);
     });
 }
 
@@ -387,6 +395,8 @@ void TfMain::ShowFollowed(bool restarted) {
         if (error && error != followError_)
             ShowStatus(std::string(kRunStopped) + ": " + *error);
         followError_ = error;
+        if (miniMeter_)
+            miniMeter_->Refresh();
     });
 }
 

@@ -32,6 +32,7 @@ class ClickableLabel;
 class DBGrid;
 class FightSelector;
 class LogWatch;
+class MiniMeter;
 class OuterPlacement;
 class TfAbout;
 class TfAdvanced;
@@ -50,6 +51,9 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
 
     // The auxiliary windows, created after the main window.
     void AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* about, TfAdvanced* advanced);
+    // The mini-meter, refreshed by the follow pass and saved with the settings; its button is here.
+    void AttachMiniMeter(MiniMeter* miniMeter) { miniMeter_ = miniMeter; }
+    QPushButton* miniMeterButton() const { return bMiniMeter_; }
 
     AnalysisTables& tables() { return tables_; }
     const ImgList& images() const { return images_; }
@@ -158,6 +162,7 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     QPushButton* bSettings_ = nullptr;
     QCheckBox* cbFollow_ = nullptr;
     QPushButton* bNewMeasure_ = nullptr;
+    QPushButton* bMiniMeter_ = nullptr;
     LogWatch* follow_ = nullptr;
     std::optional<std::string> followError_;  // the booking error last said in the status bar
     ClickableLabel* lUpdate_ = nullptr;
@@ -173,6 +178,7 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     TfSettings* fSettings_ = nullptr;
     TfAbout* fAbout_ = nullptr;
     TfAdvanced* fAdvanced_ = nullptr;
+    MiniMeter* miniMeter_ = nullptr;
 
     UrlOpener openUrl_ = OpenInBrowser;
     QString lastChosenFile_ = QStringLiteral("chat");

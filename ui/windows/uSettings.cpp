@@ -152,6 +152,13 @@ void TfSettings::ToggleShown(const QRect& mainWindowFrame) {
     show();
 }
 
+void TfSettings::AppendPanel(QWidget* panel, int layoutHeight) {
+    const int top = height();
+    panel->setParent(this);
+    panel->setGeometry(Scaled(8), top, Scaled(287), Scaled(layoutHeight) - Scaled(8));
+    resize(width(), top + Scaled(layoutHeight));
+}
+
 void TfSettings::cbShowDotsClick() {
     const bool on = cbShowDots_->isChecked();
     settings_.showDots = Switch(on);

@@ -48,6 +48,9 @@ class TfSettings : public QWidget {
     // The main window's settings button: hides the window when it is shown, shows it otherwise. The first
     // show centres it over the main window (outer frame, screen pixels); later shows leave it where it was.
     void ToggleShown(const QRect& mainWindowFrame);
+    // Puts a panel of switches of another part of the program under the window's own controls, as wide
+    // as they are, and makes the window taller by layoutHeight (120-DPI units).
+    void AppendPanel(QWidget* panel, int layoutHeight);
 
   private:
     void FormCreate();

@@ -1,0 +1,252 @@
+#include "minimeter/mini_meter_window.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "app/layout_font.h"
+#include "app/layout_scale.h"
+#include "grid/img_list.h"
+#include "minimeter/keep_on_top.h"
+#include "minimeter/meter_look.h"
+#include "minimeter/mini_meter_settings.h"
+
+namespace tally::ui {
+namespace {
+
+// The layout, for 120 pixels per inch like every other window.
+constexpr QSize kDefaultLayoutSize{350, 275};  // 280 by 220 at 96 DPI
+constexpr int kMinimumLayoutWidth = 200;
+constexpr int kCharacterHeight = 14;
+constexpr int kPadding = 4;      // inside the window's edge and between a row's parts
+constexpr int kRowSpacing = 4;   // above and below the text of a row
+constexpr int kGripSize = 14;    // the lower right corner that resizes
+// The bars are drawn part-transparent so that the text over them stays white and readable.
+constexpr int kBarAlpha = 170;
+
+}  // namespace
+
+Qt::WindowFlags MiniMeterWindowFlags(bool clickThrough) {
+    // A tool window has no taskbar button; a window that does not accept focus is never activated by
+    // the window system, whether it appears or is clicked.
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    if (clickThrough)
+        flags |= Qt::WindowTransparentForInput;
+    return flags;
+}
+
+MiniMeterWindow::MiniMeterWindow(const ImgList& images, QWidget* parent)
+    : QWidget(parent, MiniMeterWindowFlags(false)), images_(images) {
+    setObjectName(QStringLiteral("fMiniMeter"));
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);  // the resize cursor over the corner
+    setFont(LayoutFont(QStringLiteral("Tahoma"), kCharacterHeight));
+    setMinimumSize(Scaled(kMinimumLayoutWidth), HeaderHeight() + MiniMeterSettings::kMinRows * RowHeight() +
+                                                    Scaled(kPadding) * 2);
+    resize(DefaultSize());
+    SetOpacityPercent(85);
+}
+
+QSize MiniMeterWindow::DefaultSize() {
+    return {Scaled(kDefaultLayoutSize.width()), Scaled(kDefaultLayoutSize.height())};
+}
+
+QString MiniMeterWindow::DurationText(std::int64_t seconds) {
+    seconds = std::max<std::int64_t>(seconds, 0);
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void MiniMeterWindow::ShowView(const MeterHeading& heading, const MeterRows& rows) {
+    heading_ = heading;
+    headerDuration_ = heading.seconds && *heading.seconds > 0 ? DurationText(*heading.seconds) : QString();
+    headerDps_ = rows.groupDps ? QStringLiteral("%1 ДПС").arg(*rows.groupDps) : QString();
+    rows_.clear();
+    rows_.reserve(rows.rows.size());
+    for (const MeterRow& row : rows.rows) {
+        ShownRow shown{row, QString::fromStdString(row.name),
+                       QString::number(row.dps ? *row.dps : row.damage),
+                       QStringLiteral("%1%").arg(row.sharePercent)};
+        rows_.push_back(std::move(shown));
+    }
+    KeepOnTop(*this);
+    update();
+}
+
+void MiniMeterWindow::SetClickThrough(bool on) {
+    if (on == ClickThrough())
+        return;
+    // Changing the flags takes the native window down; it comes back where it was, still unfocused.
+    const bool shown = isVisible();
+    const QRect placed = geometry();
+    setWindowFlags(MiniMeterWindowFlags(on));
+    setGeometry(placed);
+    if (shown)
+        show();
+}
+
+void MiniMeterWindow::SetOpacityPercent(int percent) {
+    setWindowOpacity(std::clamp(percent, MiniMeterSettings::kMinOpacity, MiniMeterSettings::kMaxOpacity) / 100.0);
+}
+
+int MiniMeterWindow::RowHeight() const {
+    return fontMetrics().height() + Scaled(kRowSpacing);
+}
+
+int MiniMeterWindow::HeaderHeight() const {
+    return RowHeight() + Scaled(kPadding);
+}
+
+QRect MiniMeterWindow::GripRect() const {
+    const int grip = Scaled(kGripSize);
+    return {width() - grip, height() - grip, grip, grip};
+}
+
+void MiniMeterWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kMeterBackground);
+    const int pad = Scaled(kPadding);
+    const QRect header(0, 0, width(), HeaderHeight());
+    PaintHeader(painter, header);
+
+    const int rowHeight = RowHeight();
+    int top = header.bottom() + 1 + pad / 2;
+    if (rows_.empty()) {
+        painter.setPen(kMeterDimText);
+        painter.drawText(QRect(pad, top, width() - 2 * pad, rowHeight), Qt::AlignCenter,
+                         QStringLiteral("Нет урона"));
+    }
+    // As many rows as fit; the rest wait for a taller window.
+    for (const ShownRow& shown : rows_) {
+        if (top + rowHeight > height() - pad / 2)
+            break;
+        PaintRow(painter, QRect(pad, top, width() - 2 * pad, rowHeight - 1), shown);
+        top += rowHeight;
+    }
+
+    if (!locked_) {
+        // Three dots across the corner say that it can be dragged.
+        const QRect grip = GripRect();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kMeterDimText);
+        const int dot = std::max(2, Scaled(2));
+        for (int step = 1; step <= 3; ++step)
+            painter.drawRect(grip.right() - step * dot * 2 + dot, grip.bottom() - dot * 2 + 1, dot, dot);
+        for (int step = 1; step <= 2; ++step)
+            painter.drawRect(grip.right() - dot, grip.bottom() - (step + 1) * dot * 2 + dot + 1, dot, dot);
+    }
+    painter.setPen(kMeterHeader);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MiniMeterWindow::PaintHeader(QPainter& painter, const QRect& area) const {
+    painter.fillRect(area, kMeterHeader);
+    const int pad = Scaled(kPadding);
+    const QRect text = area.adjusted(pad, 0, -pad, 0);
+    const QFontMetrics metrics = fontMetrics();
+    const int dpsWidth = headerDps_.isEmpty() ? 0 : metrics.horizontalAdvance(headerDps_);
+    const int durationWidth = headerDuration_.isEmpty() ? 0 : metrics.horizontalAdvance(headerDuration_);
+    painter.setPen(kMeterText);
+    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, headerDps_);
+    painter.setPen(kMeterDimText);
+    const QRect durationArea = text.adjusted(0, 0, -(dpsWidth + (dpsWidth ? 2 * pad : 0)), 0);
+    painter.drawText(durationArea, Qt::AlignRight | Qt::AlignVCenter, headerDuration_);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(kMeterText);
+    const int nameWidth = std::max(0, durationArea.width() - durationWidth - (durationWidth ? 2 * pad : 0));
+    const QString name = QFontMetrics(bold).elidedText(heading_.viewName, Qt::ElideRight, nameWidth);
+    painter.drawText(QRect(text.left(), text.top(), nameWidth, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     name);
+    painter.setFont(font());
+}
+
+void MiniMeterWindow::PaintRow(QPainter& painter, const QRect& area, const ShownRow& shown) const {
+    const int pad = Scaled(kPadding);
+    QColor bar = MeterClassColor(shown.row.charClass);
+    bar.setAlpha(kBarAlpha);
+    const int barWidth = static_cast<int>(area.width() * shown.row.bar + 0.5);
+    painter.fillRect(QRect(area.left(), area.top(), barWidth, area.height()), bar);
+    if (shown.row.owner) {
+        // The player's own row: a frame in the mark's colour around the whole row.
+        painter.setPen(kMeterOwnerMark);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+
+    const QFontMetrics metrics = fontMetrics();
+    int left = area.left() + pad / 2;
+    const int rankWidth = metrics.horizontalAdvance(QStringLiteral("25"));
+    painter.setPen(kMeterDimText);
+    painter.drawText(QRect(left, area.top(), rankWidth, area.height()), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(shown.row.rank));
+    left += rankWidth + pad;
+    const int iconSize = std::min(area.height() - 2, ImgList::kSize);
+    const QPixmap icon = images_.pixmap(ImgList::Has(shown.row.charClass) ? shown.row.charClass : 0);
+    if (!icon.isNull())
+        painter.drawPixmap(QRect(left, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize), icon);
+    left += iconSize + pad;
+
+    const int shareWidth = metrics.horizontalAdvance(QStringLiteral("100%"));
+    const QRect shareArea(area.right() - pad / 2 - shareWidth, area.top(), shareWidth, area.height());
+    const int valueWidth = metrics.horizontalAdvance(shown.value);
+    const QRect valueArea(shareArea.left() - pad - valueWidth, area.top(), valueWidth, area.height());
+    painter.setPen(kMeterDimText);
+    painter.drawText(shareArea, Qt::AlignRight | Qt::AlignVCenter, shown.share);
+    painter.setPen(kMeterText);
+    painter.drawText(valueArea, Qt::AlignRight | Qt::AlignVCenter, shown.value);
+
+    const int nameWidth = std::max(0, valueArea.left() - pad - left);
+    if (shown.row.owner)
+        painter.setPen(kMeterOwnerMark);
+    painter.drawText(QRect(left, area.top(), nameWidth, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(shown.name, Qt::ElideRight, nameWidth));
+}
+
+void MiniMeterWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || locked_) {
+        event->ignore();
+        return;
+    }
+    // Moved by hand rather than by the window system's move, which would activate the window.
+    drag_ = GripRect().contains(event->position().toPoint()) ? Drag::Resize : Drag::Move;
+    dragStart_ = event->globalPosition().toPoint();
+    dragGeometry_ = geometry();
+    event->accept();
+}
+
+void MiniMeterWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ == Drag::None) {
+        setCursor(!locked_ && GripRect().contains(event->position().toPoint()) ? Qt::SizeFDiagCursor
+                                                                              : Qt::ArrowCursor);
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - dragStart_;
+    if (drag_ == Drag::Move) {
+        move(dragGeometry_.topLeft() + moved);
+    } else {
+        resize(std::max(minimumWidth(), dragGeometry_.width() + moved.x()),
+               std::max(minimumHeight(), dragGeometry_.height() + moved.y()));
+    }
+}
+
+void MiniMeterWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (drag_ == Drag::None || event->button() != Qt::LeftButton)
+        return;
+    drag_ = Drag::None;
+    if (geometry() != dragGeometry_)
+        emit placedByUser(geometry());
+}
+
+void MiniMeterWindow::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuAsked(event->globalPos());
+}
+
+}  // namespace tally::ui

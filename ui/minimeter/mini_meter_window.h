@@ -1,0 +1,99 @@
+#pragma once
+// The mini-meter's window: a small frameless window that stays above the other windows, the game's
+// included, and never takes the keyboard focus from it, not when it appears, not when it is repainted,
+// and not when it is dragged. It draws a header (the view's name, its duration, the group's damage per
+// second) and one row per character (rank, class icon, name, damage per second, share and a bar in the
+// class's colour), the log owner's row marked.
+//
+// Dragging it anywhere moves it and dragging its lower right corner resizes it, unless it is locked.
+// With click-through on, the mouse goes to the window below; its menu is then out of reach, and the
+// main window's button and the settings window switch it instead.
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "minimeter/meter_rows.h"
+
+namespace tally::ui {
+
+class ImgList;
+
+// What the header shows.
+struct MeterHeading {
+    QString viewName;                     // «Текущий бой», «Бой №3» or «Весь лог»
+    std::optional<std::int64_t> seconds;  // the view's time in combat, none where it has no timed line
+};
+
+// The window flags of the mini-meter: frameless, above the others, no taskbar button, never focused,
+// and with click-through the mouse passes to the window below.
+Qt::WindowFlags MiniMeterWindowFlags(bool clickThrough);
+
+class MiniMeterWindow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr char kTitle[] = "Tallyscope — мини-метр";
+
+    explicit MiniMeterWindow(const ImgList& images, QWidget* parent = nullptr);
+
+    // The size it opens with, about 280 by 220 pixels at 96 DPI, scaled with the display.
+    static QSize DefaultSize();
+
+    void ShowView(const MeterHeading& heading, const MeterRows& rows);
+    const MeterHeading& Heading() const { return heading_; }
+    std::size_t RowCount() const { return rows_.size(); }
+
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool Locked() const { return locked_; }
+    void SetClickThrough(bool on);
+    bool ClickThrough() const { return windowFlags().testFlag(Qt::WindowTransparentForInput); }
+    void SetOpacityPercent(int percent);
+
+    // "m:ss"; minutes go past 59 rather than to hours.
+    static QString DurationText(std::int64_t seconds);
+
+  signals:
+    // The user moved or resized the window to geometry.
+    void placedByUser(const QRect& geometry);
+    // The context menu was asked for at a point of the screen.
+    void menuAsked(const QPoint& globalPos);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    struct ShownRow {
+        MeterRow row;
+        QString name;
+        QString value;  // the damage per second, or the damage where the view has no duration
+        QString share;
+    };
+    enum class Drag { None, Move, Resize };
+
+    int RowHeight() const;
+    int HeaderHeight() const;
+    QRect GripRect() const;
+    void PaintHeader(QPainter& painter, const QRect& area) const;
+    void PaintRow(QPainter& painter, const QRect& area, const ShownRow& shown) const;
+
+    const ImgList& images_;
+    MeterHeading heading_;
+    QString headerDuration_;
+    QString headerDps_;
+    std::vector<ShownRow> rows_;
+    bool locked_ = false;
+    Drag drag_ = Drag::None;
+    QPoint dragStart_;      // the pointer on the screen where the drag began
+    QRect dragGeometry_;    // the window's geometry where the drag began
+};
+
+}  // namespace tally::ui
