@@ -24,8 +24,9 @@ QColor MeterClassColor(int charClass) {
         QColor(0x4c, 0xa8, 0x7f),  // 11
         QColor(0x9a, 0xa9, 0xc8),  // 12: summons
     };
-    return charClass >= 0 && charClass < static_cast<int>(colors.size()) ? colors[static_cast<std::size_t>(charClass)]
-                                                                         : colors[0];
+    return charClass >= 0 && charClass < static_cast<int>(colors.size())
+               ? colors[static_cast<std::size_t>(charClass)]
+               : colors[0];
 }
 
 QIcon MeterButtonIcon(int size) {

@@ -58,9 +58,9 @@ MeterRows BuildMeterRows(const std::vector<MeterEntry>& entries, std::optional<s
             *result.groupDps += *row.dps;
         }
         if (total > 0)
-            row.sharePercent = static_cast<int>(
-                std::llround(static_cast<double>(std::max<std::int64_t>(entry.damage, 0)) * 100.0 /
-                             static_cast<double>(total)));
+            row.sharePercent =
+                static_cast<int>(std::llround(static_cast<double>(std::max<std::int64_t>(entry.damage, 0)) *
+                                              100.0 / static_cast<double>(total)));
         if (first > 0)
             row.bar = std::clamp(static_cast<double>(entry.damage) / static_cast<double>(first), 0.0, 1.0);
         result.rows.push_back(std::move(row));

@@ -158,10 +158,10 @@ void MiniMeter::Changed() {
 QMenu* MiniMeter::BuildMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("mMiniMeter"));
-    connect(AddSwitch(*menu, "aLock", QStringLiteral("Закрепить положение"), settings_.locked), &QAction::toggled,
-            this, &MiniMeter::SetLocked);
-    QAction* clickThrough = AddSwitch(*menu, "aClickThrough", QStringLiteral("Пропускать щелчки в игру"),
-                                      settings_.clickThrough);
+    connect(AddSwitch(*menu, "aLock", QStringLiteral("Закрепить положение"), settings_.locked),
+            &QAction::toggled, this, &MiniMeter::SetLocked);
+    QAction* clickThrough =
+        AddSwitch(*menu, "aClickThrough", QStringLiteral("Пропускать щелчки в игру"), settings_.clickThrough);
     clickThrough->setToolTip(QStringLiteral("Снова включить меню: кнопка «Мини-метр» или окно настроек"));
     connect(clickThrough, &QAction::toggled, this, &MiniMeter::SetClickThrough);
 

@@ -30,8 +30,8 @@ std::vector<MeterEntry> ShownEntries(ShownResults& shown) {
     return entries;
 }
 
-MiniMeterFeed::MiniMeterFeed(ShownResults& shown, const CharacterListModel& gridModel, MiniMeterWindow& window,
-                             QObject* parent)
+MiniMeterFeed::MiniMeterFeed(ShownResults& shown, const CharacterListModel& gridModel,
+                             MiniMeterWindow& window, QObject* parent)
     : QObject(parent), shown_(shown), gridModel_(gridModel), window_(window) {
     connect(&gridModel_, &QAbstractItemModel::modelReset, this, &MiniMeterFeed::Schedule);
     connect(&gridModel_, &QAbstractItemModel::layoutChanged, this, &MiniMeterFeed::Schedule);

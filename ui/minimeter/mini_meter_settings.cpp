@@ -74,8 +74,8 @@ bool HasMiniMeterSettings(const QString& settingsPath) {
 }
 
 QRect DefaultMiniMeterPlace(const QSize& size, const QRect& primaryArea) {
-    const QRect placed(primaryArea.right() + 1 - kDefaultInset - size.width(), primaryArea.top() + kDefaultInset,
-                       size.width(), size.height());
+    const QRect placed(primaryArea.right() + 1 - kDefaultInset - size.width(),
+                       primaryArea.top() + kDefaultInset, size.width(), size.height());
     return FitOntoScreens(placed, {primaryArea});
 }
 

@@ -24,9 +24,10 @@ MiniMeterSwitches::MiniMeterSwitches(MiniMeter& meter, QWidget* parent)
     setObjectName(QStringLiteral("gbMiniMeter"));
     // Two columns of switches, then the two numbers side by side.
     cbShown_ = Place(new QCheckBox(QStringLiteral("Показывать"), this), "cbMiniMeterShown", 12, 22, 130, 17);
-    cbLocked_ = Place(new QCheckBox(QStringLiteral("Закрепить"), this), "cbMiniMeterLocked", 150, 22, 130, 17);
-    cbClickThrough_ = Place(new QCheckBox(QStringLiteral("Пропускать щелчки"), this), "cbMiniMeterClickThrough", 12,
-                            46, 130, 17);
+    cbLocked_ =
+        Place(new QCheckBox(QStringLiteral("Закрепить"), this), "cbMiniMeterLocked", 150, 22, 130, 17);
+    cbClickThrough_ = Place(new QCheckBox(QStringLiteral("Пропускать щелчки"), this),
+                            "cbMiniMeterClickThrough", 12, 46, 130, 17);
     cbClickThrough_->setToolTip(QStringLiteral("Мышь проходит сквозь мини-метр в игру"));
     cbShowMobs_ = Place(new QCheckBox(QStringLiteral("НПС"), this), "cbMiniMeterShowMobs", 150, 46, 130, 17);
     auto* opacityLabel =

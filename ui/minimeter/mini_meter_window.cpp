@@ -19,9 +19,9 @@ namespace {
 constexpr QSize kDefaultLayoutSize{350, 275};  // 280 by 220 at 96 DPI
 constexpr int kMinimumLayoutWidth = 200;
 constexpr int kCharacterHeight = 14;
-constexpr int kPadding = 4;      // inside the window's edge and between a row's parts
-constexpr int kRowSpacing = 4;   // above and below the text of a row
-constexpr int kGripSize = 14;    // the lower right corner that resizes
+constexpr int kPadding = 4;     // inside the window's edge and between a row's parts
+constexpr int kRowSpacing = 4;  // above and below the text of a row
+constexpr int kGripSize = 14;   // the lower right corner that resizes
 // The bars are drawn part-transparent so that the text over them stays white and readable.
 constexpr int kBarAlpha = 170;
 
@@ -47,8 +47,8 @@ MiniMeterWindow::MiniMeterWindow(const ImgList& images, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);  // the resize cursor over the corner
     setFont(LayoutFont(QStringLiteral("Tahoma"), kCharacterHeight));
-    setMinimumSize(Scaled(kMinimumLayoutWidth), HeaderHeight() + MiniMeterSettings::kMinRows * RowHeight() +
-                                                    Scaled(kPadding) * 2);
+    setMinimumSize(Scaled(kMinimumLayoutWidth),
+                   HeaderHeight() + MiniMeterSettings::kMinRows * RowHeight() + Scaled(kPadding) * 2);
     resize(DefaultSize());
     SetOpacityPercent(85);
 }
@@ -74,6 +74,7 @@ void MiniMeterWindow::ShowView(const MeterHeading& heading, const MeterRows& row
                        QStringLiteral("%1%").arg(row.sharePercent)};
         rows_.push_back(std::move(shown));
     }
+    laidOut_ = false;
     KeepOnTop(*this);
     update();
 }
@@ -91,7 +92,8 @@ void MiniMeterWindow::SetClickThrough(bool on) {
 }
 
 void MiniMeterWindow::SetOpacityPercent(int percent) {
-    setWindowOpacity(std::clamp(percent, MiniMeterSettings::kMinOpacity, MiniMeterSettings::kMaxOpacity) / 100.0);
+    setWindowOpacity(std::clamp(percent, MiniMeterSettings::kMinOpacity, MiniMeterSettings::kMaxOpacity) /
+                     100.0);
 }
 
 int MiniMeterWindow::RowHeight() const {
@@ -102,35 +104,47 @@ int MiniMeterWindow::HeaderHeight() const {
     return RowHeight() + Scaled(kPadding);
 }
 
+int MiniMeterWindow::FittingRows() const {
+    const int room = height() - HeaderHeight() - Scaled(kPadding);
+    return std::clamp(room / RowHeight(), 0, static_cast<int>(rows_.size()));
+}
+
 QRect MiniMeterWindow::GripRect() const {
     const int grip = Scaled(kGripSize);
     return {width() - grip, height() - grip, grip, grip};
 }
 
 void MiniMeterWindow::paintEvent(QPaintEvent*) {
+    if (!laidOut_ || drawing_.size != size())
+        LayOut();
     QPainter painter(this);
     painter.fillRect(rect(), kMeterBackground);
-    const int pad = Scaled(kPadding);
-    const QRect header(0, 0, width(), HeaderHeight());
-    PaintHeader(painter, header);
-
-    const int rowHeight = RowHeight();
-    int top = header.bottom() + 1 + pad / 2;
-    if (rows_.empty()) {
-        painter.setPen(kMeterDimText);
-        painter.drawText(QRect(pad, top, width() - 2 * pad, rowHeight), Qt::AlignCenter,
-                         QStringLiteral("Нет урона"));
-    }
-    // As many rows as fit; the rest wait for a taller window.
-    for (const ShownRow& shown : rows_) {
-        if (top + rowHeight > height() - pad / 2)
-            break;
-        PaintRow(painter, QRect(pad, top, width() - 2 * pad, rowHeight - 1), shown);
-        top += rowHeight;
-    }
+    painter.fillRect(QRect(0, 0, width(), HeaderHeight()), kMeterHeader);
+    for (const auto& [area, color] : drawing_.bars)
+        painter.fillRect(area, color);
+    painter.setPen(kMeterOwnerMark);
+    for (const QRect& frame : drawing_.ownerFrames)
+        painter.drawRect(frame);
+    for (const auto& [area, icon] : drawing_.icons)
+        painter.drawPixmap(area.topLeft(), icon);
+    painter.setPen(kMeterText);
+    for (const PlacedText& placed : drawing_.texts)
+        painter.drawStaticText(placed.at, placed.text);
+    painter.setPen(kMeterDimText);
+    for (const PlacedText& placed : drawing_.dimTexts)
+        painter.drawStaticText(placed.at, placed.text);
+    painter.setPen(kMeterOwnerMark);
+    for (const PlacedText& placed : drawing_.ownerTexts)
+        painter.drawStaticText(placed.at, placed.text);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(kMeterText);
+    for (const PlacedText& placed : drawing_.boldTexts)
+        painter.drawStaticText(placed.at, placed.text);
 
     if (!locked_) {
-        // Three dots across the corner say that it can be dragged.
+        // Dots across the corner say that it can be dragged.
         const QRect grip = GripRect();
         painter.setPen(Qt::NoPen);
         painter.setBrush(kMeterDimText);
@@ -145,69 +159,99 @@ void MiniMeterWindow::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void MiniMeterWindow::PaintHeader(QPainter& painter, const QRect& area) const {
-    painter.fillRect(area, kMeterHeader);
+MiniMeterWindow::PlacedText MiniMeterWindow::Place(const QString& text, const QRect& area,
+                                                   Qt::Alignment alignment, const QFont& font) const {
+    PlacedText placed;
+    placed.text.setText(text);
+    placed.text.setTextFormat(Qt::PlainText);
+    placed.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    placed.text.prepare(QTransform(), font);
+    const QSizeF size = placed.text.size();
+    double left = area.left();
+    if (alignment & Qt::AlignRight)
+        left = area.left() + area.width() - size.width();
+    else if (alignment & Qt::AlignHCenter)
+        left = area.left() + (area.width() - size.width()) / 2;
+    placed.at = QPointF(left, area.top() + (area.height() - size.height()) / 2);
+    return placed;
+}
+
+void MiniMeterWindow::LayOut() {
+    drawing_ = Drawing{};
+    drawing_.size = size();
+    laidOut_ = true;
+    const int pad = Scaled(kPadding);
+    const QRect header(0, 0, width(), HeaderHeight());
+    LayOutHeader(header);
+
+    const int rowHeight = RowHeight();
+    int top = header.bottom() + 1 + pad / 2;
+    if (rows_.empty()) {
+        PlacedText empty = Place(QStringLiteral("Нет урона"), QRect(pad, top, width() - 2 * pad, rowHeight),
+                                 Qt::AlignHCenter, font());
+        drawing_.dimTexts.push_back(std::move(empty));
+    }
+    // As many rows as fit; the rest wait for a taller window.
+    const int fitting = FittingRows();
+    for (int row = 0; row < fitting; ++row) {
+        LayOutRow(QRect(pad, top, width() - 2 * pad, rowHeight - 1), rows_[static_cast<std::size_t>(row)]);
+        top += rowHeight;
+    }
+}
+
+void MiniMeterWindow::LayOutHeader(const QRect& area) {
     const int pad = Scaled(kPadding);
     const QRect text = area.adjusted(pad, 0, -pad, 0);
     const QFontMetrics metrics = fontMetrics();
     const int dpsWidth = headerDps_.isEmpty() ? 0 : metrics.horizontalAdvance(headerDps_);
     const int durationWidth = headerDuration_.isEmpty() ? 0 : metrics.horizontalAdvance(headerDuration_);
-    painter.setPen(kMeterText);
-    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, headerDps_);
-    painter.setPen(kMeterDimText);
+    drawing_.texts.push_back(Place(headerDps_, text, Qt::AlignRight, font()));
     const QRect durationArea = text.adjusted(0, 0, -(dpsWidth + (dpsWidth ? 2 * pad : 0)), 0);
-    painter.drawText(durationArea, Qt::AlignRight | Qt::AlignVCenter, headerDuration_);
+    drawing_.dimTexts.push_back(Place(headerDuration_, durationArea, Qt::AlignRight, font()));
     QFont bold = font();
     bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(kMeterText);
     const int nameWidth = std::max(0, durationArea.width() - durationWidth - (durationWidth ? 2 * pad : 0));
     const QString name = QFontMetrics(bold).elidedText(heading_.viewName, Qt::ElideRight, nameWidth);
-    painter.drawText(QRect(text.left(), text.top(), nameWidth, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     name);
-    painter.setFont(font());
+    drawing_.boldTexts.push_back(
+        Place(name, QRect(text.left(), text.top(), nameWidth, text.height()), Qt::AlignLeft, bold));
 }
 
-void MiniMeterWindow::PaintRow(QPainter& painter, const QRect& area, const ShownRow& shown) const {
+void MiniMeterWindow::LayOutRow(const QRect& area, const ShownRow& shown) {
     const int pad = Scaled(kPadding);
     QColor bar = MeterClassColor(shown.row.charClass);
     bar.setAlpha(kBarAlpha);
     const int barWidth = static_cast<int>(area.width() * shown.row.bar + 0.5);
-    painter.fillRect(QRect(area.left(), area.top(), barWidth, area.height()), bar);
-    if (shown.row.owner) {
-        // The player's own row: a frame in the mark's colour around the whole row.
-        painter.setPen(kMeterOwnerMark);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-    }
+    drawing_.bars.emplace_back(QRect(area.left(), area.top(), barWidth, area.height()), bar);
+    if (shown.row.owner)
+        drawing_.ownerFrames.push_back(area.adjusted(0, 0, -1, -1));
 
     const QFontMetrics metrics = fontMetrics();
     int left = area.left() + pad / 2;
     const int rankWidth = metrics.horizontalAdvance(QStringLiteral("25"));
-    painter.setPen(kMeterDimText);
-    painter.drawText(QRect(left, area.top(), rankWidth, area.height()), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(shown.row.rank));
+    drawing_.dimTexts.push_back(Place(QString::number(shown.row.rank),
+                                      QRect(left, area.top(), rankWidth, area.height()), Qt::AlignRight,
+                                      font()));
     left += rankWidth + pad;
     const int iconSize = std::min(area.height() - 2, ImgList::kSize);
     const QPixmap icon = images_.pixmap(ImgList::Has(shown.row.charClass) ? shown.row.charClass : 0);
-    if (!icon.isNull())
-        painter.drawPixmap(QRect(left, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize), icon);
+    if (!icon.isNull()) {
+        const QRect iconArea(left, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize);
+        drawing_.icons.emplace_back(
+            iconArea, icon.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     left += iconSize + pad;
 
     const int shareWidth = metrics.horizontalAdvance(QStringLiteral("100%"));
     const QRect shareArea(area.right() - pad / 2 - shareWidth, area.top(), shareWidth, area.height());
     const int valueWidth = metrics.horizontalAdvance(shown.value);
     const QRect valueArea(shareArea.left() - pad - valueWidth, area.top(), valueWidth, area.height());
-    painter.setPen(kMeterDimText);
-    painter.drawText(shareArea, Qt::AlignRight | Qt::AlignVCenter, shown.share);
-    painter.setPen(kMeterText);
-    painter.drawText(valueArea, Qt::AlignRight | Qt::AlignVCenter, shown.value);
+    drawing_.dimTexts.push_back(Place(shown.share, shareArea, Qt::AlignRight, font()));
+    drawing_.texts.push_back(Place(shown.value, valueArea, Qt::AlignRight, font()));
 
     const int nameWidth = std::max(0, valueArea.left() - pad - left);
-    if (shown.row.owner)
-        painter.setPen(kMeterOwnerMark);
-    painter.drawText(QRect(left, area.top(), nameWidth, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(shown.name, Qt::ElideRight, nameWidth));
+    PlacedText name = Place(metrics.elidedText(shown.name, Qt::ElideRight, nameWidth),
+                            QRect(left, area.top(), nameWidth, area.height()), Qt::AlignLeft, font());
+    (shown.row.owner ? drawing_.ownerTexts : drawing_.texts).push_back(std::move(name));
 }
 
 void MiniMeterWindow::mousePressEvent(QMouseEvent* event) {
@@ -225,7 +269,7 @@ void MiniMeterWindow::mousePressEvent(QMouseEvent* event) {
 void MiniMeterWindow::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::None) {
         setCursor(!locked_ && GripRect().contains(event->position().toPoint()) ? Qt::SizeFDiagCursor
-                                                                              : Qt::ArrowCursor);
+                                                                               : Qt::ArrowCursor);
         return;
     }
     const QPoint moved = event->globalPosition().toPoint() - dragStart_;

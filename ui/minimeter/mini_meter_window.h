@@ -9,8 +9,10 @@
 // With click-through on, the mouse goes to the window below; its menu is then out of reach, and the
 // main window's button and the settings window switch it instead.
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -47,6 +49,8 @@ class MiniMeterWindow final : public QWidget {
     void ShowView(const MeterHeading& heading, const MeterRows& rows);
     const MeterHeading& Heading() const { return heading_; }
     std::size_t RowCount() const { return rows_.size(); }
+    // How many of the rows the window's height has room for.
+    int FittingRows() const;
 
     void SetLocked(bool locked) { locked_ = locked; }
     bool Locked() const { return locked_; }
@@ -77,23 +81,45 @@ class MiniMeterWindow final : public QWidget {
         QString value;  // the damage per second, or the damage where the view has no duration
         QString share;
     };
+    // A text laid out once and drawn at its place: shaping the texts anew on every repaint costs most
+    // of a repaint's time.
+    struct PlacedText {
+        QStaticText text;
+        QPointF at;
+    };
+    // What a repaint draws, worked out when the rows or the window's size change.
+    struct Drawing {
+        QSize size;
+        std::vector<PlacedText> texts;
+        std::vector<PlacedText> dimTexts;
+        std::vector<PlacedText> boldTexts;
+        std::vector<PlacedText> ownerTexts;
+        std::vector<std::pair<QRect, QColor>> bars;
+        std::vector<QRect> ownerFrames;
+        std::vector<std::pair<QRect, QPixmap>> icons;
+    };
     enum class Drag { None, Move, Resize };
 
     int RowHeight() const;
     int HeaderHeight() const;
     QRect GripRect() const;
-    void PaintHeader(QPainter& painter, const QRect& area) const;
-    void PaintRow(QPainter& painter, const QRect& area, const ShownRow& shown) const;
+    void LayOut();
+    void LayOutHeader(const QRect& area);
+    void LayOutRow(const QRect& area, const ShownRow& shown);
+    PlacedText Place(const QString& text, const QRect& area, Qt::Alignment alignment,
+                     const QFont& font) const;
 
     const ImgList& images_;
     MeterHeading heading_;
     QString headerDuration_;
     QString headerDps_;
     std::vector<ShownRow> rows_;
+    Drawing drawing_;
+    bool laidOut_ = false;
     bool locked_ = false;
     Drag drag_ = Drag::None;
-    QPoint dragStart_;      // the pointer on the screen where the drag began
-    QRect dragGeometry_;    // the window's geometry where the drag began
+    QPoint dragStart_;    // the pointer on the screen where the drag began
+    QRect dragGeometry_;  // the window's geometry where the drag began
 };
 
 }  // namespace tally::ui

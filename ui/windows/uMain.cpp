@@ -145,9 +145,9 @@ void TfMain::BuildLayout() {
     auto* stretch =
         new PanelStretch(Panel_, std::max(Scaled(kClientSize.width()), kMinimumOuterSize.width()));
     stretch->Stretch(eFN_);
-    for (QWidget* rightColumn :
-         {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_), static_cast<QWidget*>(bClear_),
-          static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_), static_cast<QWidget*>(bMiniMeter_)})
+    for (QWidget* rightColumn : {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_),
+                                 static_cast<QWidget*>(bClear_), static_cast<QWidget*>(bSettings_),
+                                 static_cast<QWidget*>(bNewMeasure_), static_cast<QWidget*>(bMiniMeter_)})
         stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
