@@ -306,6 +306,15 @@ class MiniMeterTest : public QObject {
         QCOMPARE(FileLines(SettingsFile()), QStringList({"[VIEW]", "HideMobs=0"}));
     }
 
+    // A section the user started by hand is completed, in the keys' order after the user's own.
+    void unusedItCompletesASectionThatIsThere() {
+        WriteFile(SettingsFile(), "[OVERLAY]\r\nRows=oops\r\n");
+        meter_->Load(SettingsFile());
+        meter_->Save(SettingsFile());
+        QCOMPARE(FileLines(SettingsFile()), QStringList({"[OVERLAY]", "Rows=8", "Visible=0", "Opacity=85",
+                                                         "ClickThrough=0", "Locked=0", "ShowMobs=0"}));
+    }
+
     void readsTheFileByItsRules_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("opacity");

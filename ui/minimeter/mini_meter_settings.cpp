@@ -15,6 +15,8 @@ constexpr char16_t kSection[] = u"OVERLAY";
 constexpr std::int32_t kUnread = std::numeric_limits<std::int32_t>::min();
 // How far in from the primary area's edges the default place is.
 constexpr int kDefaultInset = 24;
+constexpr std::array<const char16_t*, 10> kKeys{u"Visible", u"Left", u"Top",          u"Width",  u"Height",
+                                                u"Opacity", u"Rows", u"ClickThrough", u"Locked", u"ShowMobs"};
 
 std::int32_t Read(const ProfileFile& file, const char16_t* key) {
     return file.ReadInteger(kSection, key, kUnread);
@@ -70,7 +72,13 @@ void SaveMiniMeterSettings(const QString& settingsPath, const MiniMeterSettings&
 
 bool HasMiniMeterSettings(const QString& settingsPath) {
     const ProfileFile file(settingsPath);
-    return Read(file, u"Visible") != kUnread || Read(file, u"Opacity") != kUnread;
+    // No text is its own default twice over: a key that is there reads as what it holds, even when that
+    // is not a number.
+    const auto present = [&file](const char16_t* key) {
+        return file.ReadString(kSection, key, QStringLiteral("\x01")) != QStringLiteral("\x01") ||
+               file.ReadString(kSection, key, QStringLiteral("\x02")) != QStringLiteral("\x02");
+    };
+    return std::any_of(kKeys.begin(), kKeys.end(), present);
 }
 
 QRect DefaultMiniMeterPlace(const QSize& size, const QRect& primaryArea) {
