@@ -85,7 +85,10 @@ void MiniMeterWindow::SetClickThrough(bool on) {
     // Changing the flags takes the native window down; it comes back where it was, still unfocused.
     const bool shown = isVisible();
     const QRect placed = geometry();
+    const double opacity = windowOpacity();
     setWindowFlags(MiniMeterWindowFlags(on));
+    // The new native window gets the opacity and the place of the old one.
+    setWindowOpacity(opacity);
     setGeometry(placed);
     if (shown)
         show();
