@@ -1,19 +1,18 @@
-// Times the mini-meter: one repaint with 25 rows, and the main window's follow pass over the sample log
-// with the mini-meter hidden and shown, so that what it adds to the pass is seen beside the pass.
-// Usage: tallyscope-minimeter-bench RESOURCES_DIR [PASSES]
-// (RESOURCES_DIR holds dots.txt, skills.txt and samples/Chat.log). Runs on the offscreen platform unless
-// another is chosen.
+// Times the mini-meter, in processor time of the window thread: one repaint with 25 rows, and the main
+// window's follow pass over the sample log with the mini-meter hidden and shown, so that what it adds to the
+// pass is seen beside the pass. Usage: tallyscope-minimeter-bench RESOURCES_DIR [PASSES] (RESOURCES_DIR holds
+// dots.txt, skills.txt and samples/Chat.log). Runs on the offscreen platform unless another is chosen.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,22 +26,27 @@
 
 namespace {
 
-using Clock = QElapsedTimer;
-
 struct Figures {
     double medianUs;
     double p99Us;
 };
+
+// The processor time of the window thread in microseconds: on a machine shared with other work the
+// wall-clock time of a pass says more about the others than about the pass.
+double ThreadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 template <class Step>
 Figures Time(int passes, Step&& step) {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(passes));
     for (int pass = 0; pass < passes; ++pass) {
-        Clock clock;
-        clock.start();
+        const double start = ThreadMicroseconds();
         step();
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+        times.push_back(ThreadMicroseconds() - start);
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
@@ -66,6 +70,16 @@ tally::ui::MeterRows TwentyFiveRows() {
     }
     return rows;
 }
+
+// Counts the paint events of the window it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -113,18 +127,31 @@ int main(int argc, char** argv) {
     };
     const int followPasses = std::max(10, passes / 10);
     const Figures hidden = Time(followPasses, pass);
+    // Every character of the fight shown, as many rows as the mini-meter offers.
+    app.miniMeter().SetRows(tally::ui::MiniMeterSettings::kMaxRows);
+    app.miniMeter().SetShowMobs(true);
     app.miniMeter().SetShown(true);
+    app.miniMeter().Window().resize(app.miniMeter().Window().width(), 600);
     QCoreApplication::processEvents();
     const int refreshes = app.miniMeter().Feed().Refreshes();
-    const Figures shown = Time(followPasses, [&] {
-        pass();
-        app.miniMeter().Window().repaint();
-    });
+    PaintCounter paints;
+    app.miniMeter().Window().installEventFilter(&paints);
+    // The pass's events include the mini-meter's repaint, as they include the grid's.
+    const Figures shown = Time(followPasses, pass);
     std::printf(
         "follow pass, the fight in progress of %d rows: mini-meter hidden median %.1f us (99th %.1f), "
-        "shown and repainted median %.1f us (99th %.1f), %d refreshes in %d passes\n",
-        main.grid() ? static_cast<int>(main.shownResults().ShownCharacters().RowCount()) : 0, hidden.medianUs,
-        hidden.p99Us, shown.medianUs, shown.p99Us, app.miniMeter().Feed().Refreshes() - refreshes,
-        followPasses);
+        "shown median %.1f us (99th %.1f); %d refreshes and %d repaints in %d passes\n",
+        static_cast<int>(app.miniMeter().Window().RowCount()), hidden.medianUs, hidden.p99Us, shown.medianUs,
+        shown.p99Us, app.miniMeter().Feed().Refreshes() - refreshes, paints.count, followPasses);
+    // What the mini-meter itself adds to a pass: its rows read from the view and laid out, and drawn.
+    tally::ui::MiniMeterWindow& shownWindow = app.miniMeter().Window();
+    QImage shownCanvas(shownWindow.size(), QImage::Format_ARGB32_Premultiplied);
+    const Figures own = Time(passes, [&] {
+        app.miniMeter().Refresh();
+        shownWindow.render(&shownCanvas);
+    });
+    std::printf(
+        "the mini-meter's own part of a pass, refresh and repaint: median %.1f us, 99th percentile %.1f us\n",
+        own.medianUs, own.p99Us);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "app/layout_font.h"
 #include "app/layout_scale.h"
@@ -24,6 +25,8 @@ constexpr int kRowSpacing = 4;  // above and below the text of a row
 constexpr int kGripSize = 14;   // the lower right corner that resizes
 // The bars are drawn part-transparent so that the text over them stays white and readable.
 constexpr int kBarAlpha = 170;
+// Texts laid out are kept for the next refresh up to this many; then they are laid out afresh.
+constexpr qsizetype kTextCacheLimit = 1024;
 
 }  // namespace
 
@@ -162,13 +165,37 @@ void MiniMeterWindow::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+const QStaticText& MiniMeterWindow::Text(const QString& text, bool bold) {
+    QHash<QString, QStaticText>& cache = bold ? boldTexts_ : texts_;
+    // The names, ranks and shares stay from one refresh to the next; only a few numbers are new.
+    if (cache.size() > kTextCacheLimit)
+        cache.clear();
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        QFont shaped = font();
+        shaped.setBold(bold);
+        laidOut.prepare(QTransform(), shaped);
+        found = cache.insert(text, laidOut);
+    }
+    return *found;
+}
+
+const QPixmap& MiniMeterWindow::Icon(int charClass, int size) {
+    const int index = ImgList::Has(charClass) ? charClass : 0;
+    const int key = size * ImgList::kCount + index;
+    auto found = icons_.find(key);
+    if (found == icons_.end())
+        found = icons_.insert(
+            key, images_.pixmap(index).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return *found;
+}
+
 MiniMeterWindow::PlacedText MiniMeterWindow::Place(const QString& text, const QRect& area,
-                                                   Qt::Alignment alignment, const QFont& font) const {
-    PlacedText placed;
-    placed.text.setText(text);
-    placed.text.setTextFormat(Qt::PlainText);
-    placed.text.setPerformanceHint(QStaticText::AggressiveCaching);
-    placed.text.prepare(QTransform(), font);
+                                                   Qt::Alignment alignment, bool bold) {
+    PlacedText placed{Text(text, bold), {}};
     const QSizeF size = placed.text.size();
     double left = area.left();
     if (alignment & Qt::AlignRight)
@@ -177,6 +204,18 @@ MiniMeterWindow::PlacedText MiniMeterWindow::Place(const QString& text, const QR
         left = area.left() + (area.width() - size.width()) / 2;
     placed.at = QPointF(left, area.top() + (area.height() - size.height()) / 2);
     return placed;
+}
+
+QString MiniMeterWindow::Fitted(const QString& text, int width, bool bold) {
+    if (Text(text, bold).size().width() <= width)
+        return text;
+    QFont shaped = font();
+    shaped.setBold(bold);
+    return QFontMetrics(shaped).elidedText(text, Qt::ElideRight, width);
+}
+
+int MiniMeterWindow::TextWidth(const QString& text, bool bold) {
+    return text.isEmpty() ? 0 : static_cast<int>(std::ceil(Text(text, bold).size().width()));
 }
 
 void MiniMeterWindow::LayOut() {
@@ -189,11 +228,9 @@ void MiniMeterWindow::LayOut() {
 
     const int rowHeight = RowHeight();
     int top = header.bottom() + 1 + pad / 2;
-    if (rows_.empty()) {
-        PlacedText empty = Place(QStringLiteral("Нет урона"), QRect(pad, top, width() - 2 * pad, rowHeight),
-                                 Qt::AlignHCenter, font());
-        drawing_.dimTexts.push_back(std::move(empty));
-    }
+    if (rows_.empty())
+        drawing_.dimTexts.push_back(Place(QStringLiteral("Нет урона"),
+                                          QRect(pad, top, width() - 2 * pad, rowHeight), Qt::AlignHCenter));
     // As many rows as fit; the rest wait for a taller window.
     const int fitting = FittingRows();
     for (int row = 0; row < fitting; ++row) {
@@ -205,18 +242,15 @@ void MiniMeterWindow::LayOut() {
 void MiniMeterWindow::LayOutHeader(const QRect& area) {
     const int pad = Scaled(kPadding);
     const QRect text = area.adjusted(pad, 0, -pad, 0);
-    const QFontMetrics metrics = fontMetrics();
-    const int dpsWidth = headerDps_.isEmpty() ? 0 : metrics.horizontalAdvance(headerDps_);
-    const int durationWidth = headerDuration_.isEmpty() ? 0 : metrics.horizontalAdvance(headerDuration_);
-    drawing_.texts.push_back(Place(headerDps_, text, Qt::AlignRight, font()));
+    const int dpsWidth = TextWidth(headerDps_);
+    const int durationWidth = TextWidth(headerDuration_);
+    drawing_.texts.push_back(Place(headerDps_, text, Qt::AlignRight));
     const QRect durationArea = text.adjusted(0, 0, -(dpsWidth + (dpsWidth ? 2 * pad : 0)), 0);
-    drawing_.dimTexts.push_back(Place(headerDuration_, durationArea, Qt::AlignRight, font()));
-    QFont bold = font();
-    bold.setBold(true);
+    drawing_.dimTexts.push_back(Place(headerDuration_, durationArea, Qt::AlignRight));
     const int nameWidth = std::max(0, durationArea.width() - durationWidth - (durationWidth ? 2 * pad : 0));
-    const QString name = QFontMetrics(bold).elidedText(heading_.viewName, Qt::ElideRight, nameWidth);
-    drawing_.boldTexts.push_back(
-        Place(name, QRect(text.left(), text.top(), nameWidth, text.height()), Qt::AlignLeft, bold));
+    drawing_.boldTexts.push_back(Place(Fitted(heading_.viewName, nameWidth, true),
+                                       QRect(text.left(), text.top(), nameWidth, text.height()),
+                                       Qt::AlignLeft, true));
 }
 
 void MiniMeterWindow::LayOutRow(const QRect& area, const ShownRow& shown) {
@@ -228,32 +262,28 @@ void MiniMeterWindow::LayOutRow(const QRect& area, const ShownRow& shown) {
     if (shown.row.owner)
         drawing_.ownerFrames.push_back(area.adjusted(0, 0, -1, -1));
 
-    const QFontMetrics metrics = fontMetrics();
     int left = area.left() + pad / 2;
-    const int rankWidth = metrics.horizontalAdvance(QStringLiteral("25"));
+    const int rankWidth = TextWidth(QStringLiteral("25"));
     drawing_.dimTexts.push_back(Place(QString::number(shown.row.rank),
-                                      QRect(left, area.top(), rankWidth, area.height()), Qt::AlignRight,
-                                      font()));
+                                      QRect(left, area.top(), rankWidth, area.height()), Qt::AlignRight));
     left += rankWidth + pad;
     const int iconSize = std::min(area.height() - 2, ImgList::kSize);
-    const QPixmap icon = images_.pixmap(ImgList::Has(shown.row.charClass) ? shown.row.charClass : 0);
-    if (!icon.isNull()) {
-        const QRect iconArea(left, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize);
+    const QPixmap& icon = Icon(shown.row.charClass, iconSize);
+    if (!icon.isNull())
         drawing_.icons.emplace_back(
-            iconArea, icon.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+            QRect(left, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize), icon);
     left += iconSize + pad;
 
-    const int shareWidth = metrics.horizontalAdvance(QStringLiteral("100%"));
+    const int shareWidth = TextWidth(QStringLiteral("100%"));
     const QRect shareArea(area.right() - pad / 2 - shareWidth, area.top(), shareWidth, area.height());
-    const int valueWidth = metrics.horizontalAdvance(shown.value);
+    const int valueWidth = TextWidth(shown.value);
     const QRect valueArea(shareArea.left() - pad - valueWidth, area.top(), valueWidth, area.height());
-    drawing_.dimTexts.push_back(Place(shown.share, shareArea, Qt::AlignRight, font()));
-    drawing_.texts.push_back(Place(shown.value, valueArea, Qt::AlignRight, font()));
+    drawing_.dimTexts.push_back(Place(shown.share, shareArea, Qt::AlignRight));
+    drawing_.texts.push_back(Place(shown.value, valueArea, Qt::AlignRight));
 
     const int nameWidth = std::max(0, valueArea.left() - pad - left);
-    PlacedText name = Place(metrics.elidedText(shown.name, Qt::ElideRight, nameWidth),
-                            QRect(left, area.top(), nameWidth, area.height()), Qt::AlignLeft, font());
+    PlacedText name = Place(Fitted(shown.name, nameWidth), QRect(left, area.top(), nameWidth, area.height()),
+                            Qt::AlignLeft);
     (shown.row.owner ? drawing_.ownerTexts : drawing_.texts).push_back(std::move(name));
 }
 

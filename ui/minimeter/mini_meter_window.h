@@ -9,6 +9,7 @@
 // With click-through on, the mouse goes to the window below; its menu is then out of reach, and the
 // main window's button and the settings window switch it instead.
 
+#include <QHash>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -106,8 +107,13 @@ class MiniMeterWindow final : public QWidget {
     void LayOut();
     void LayOutHeader(const QRect& area);
     void LayOutRow(const QRect& area, const ShownRow& shown);
-    PlacedText Place(const QString& text, const QRect& area, Qt::Alignment alignment,
-                     const QFont& font) const;
+    // The text laid out in the window's font, or its bold face.
+    const QStaticText& Text(const QString& text, bool bold = false);
+    const QPixmap& Icon(int charClass, int size);
+    PlacedText Place(const QString& text, const QRect& area, Qt::Alignment alignment, bool bold = false);
+    // The text, cut with an ellipsis where it is wider than width.
+    QString Fitted(const QString& text, int width, bool bold = false);
+    int TextWidth(const QString& text, bool bold = false);
 
     const ImgList& images_;
     MeterHeading heading_;
@@ -115,6 +121,9 @@ class MiniMeterWindow final : public QWidget {
     QString headerDps_;
     std::vector<ShownRow> rows_;
     Drawing drawing_;
+    QHash<QString, QStaticText> texts_;
+    QHash<QString, QStaticText> boldTexts_;
+    QHash<int, QPixmap> icons_;
     bool laidOut_ = false;
     bool locked_ = false;
     Drag drag_ = Drag::None;
