@@ -73,7 +73,11 @@ xmessage -geometry 800x600+470+40 -name game -title "Game" \
     "The game window: it has the focus, the mini-meter stays above it" > /dev/null 2>&1 &
 game_pid=$!
 game=$(wait_for_window "^Game$") || { echo "the game window did not appear" >&2; exit 1; }
-xdotool windowactivate --sync "$game"
+# Openbox may still be setting itself up on a busy machine: the activation is tried again until it takes.
+for _ in $(seq 50); do
+    xdotool windowactivate --sync "$game" > /dev/null 2>&1 && break
+    sleep 0.2
+done
 sleep 0.5
 
 failures=0
