@@ -210,6 +210,21 @@ class MiniMeterTest : public QObject {
             qPrintable(QStringLiteral("changed up to %1 of %2").arg(changed.right()).arg(window.width())));
     }
 
+    void durationIsMinutesAndSeconds_data() {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << qint64{0} << QStringLiteral("0:00");
+        QTest::newRow("under a minute") << qint64{59} << QStringLiteral("0:59");
+        QTest::newRow("a minute") << qint64{60} << QStringLiteral("1:00");
+        QTest::newRow("minutes") << qint64{754} << QStringLiteral("12:34");
+        QTest::newRow("past an hour") << qint64{3725} << QStringLiteral("62:05");
+    }
+    void durationIsMinutesAndSeconds() {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(MiniMeterWindow::DurationText(seconds), text);
+    }
+
     void isAToolWindowOnTopThatNeverTakesTheFocus() {
         MiniMeterWindow& window = meter_->Window();
         QCOMPARE(window.windowTitle(), QStringLiteral("Tallyscope — мини-метр"));
@@ -432,6 +447,16 @@ class MiniMeterTest : public QObject {
             QVERIFY(shown->isChecked());
             Find<QSpinBox>(&app.fSettings(), "seMiniMeterRows")->setValue(3);
             QCOMPARE(app.miniMeter().Settings().rows, 3);
+            // With clicks let through, the settings window is the way back.
+            auto* clickThrough = Find<QCheckBox>(&app.fSettings(), "cbMiniMeterClickThrough");
+            clickThrough->click();
+            QVERIFY(window.ClickThrough());
+            QVERIFY(window.isVisible());
+            clickThrough->click();
+            QVERIFY(!window.ClickThrough());
+            app.miniMeter().SetShowMobs(true);
+            QVERIFY(Find<QCheckBox>(&app.fSettings(), "cbMiniMeterShowMobs")->isChecked());
+            app.miniMeter().SetShowMobs(false);
             QVERIFY(app.fSettings().height() >
                     Find<QWidget>(&app.fSettings(), "gbMiniMeter")->geometry().bottom());
 
