@@ -4,7 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "phrase_search.h"
+#include "sse2.h"
+#include "tallyscope/byte_words.h"
 
 // AVX2 is used where the processor has it, chosen at run time. Not on Windows, where GCC may keep 32-byte
 // values on a stack it aligns to 16 bytes only.
@@ -74,15 +75,6 @@ constexpr std::array<std::uint16_t, 256> MakeMarksOfFirstByte() {
 }
 constexpr std::array<std::uint16_t, 256> kMarksOfFirstByte = MakeMarksOfFirstByte();
 
-// Eight bytes from memory as a word whose lowest byte is the first.
-std::uint64_t LoadWord(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
 // Each mark's phrase, for the comparison at a trigger: its first eight bytes (all of a shorter phrase)
 // as a word with the bits that count, and its last eight (a shorter phrase in the high bytes), so that
 // a phrase is compared in one to three loads instead of byte by byte.
@@ -99,18 +91,18 @@ struct Candidate {
     bool StandsAt(const char* data, std::size_t lineSize, std::size_t start) const {
         const std::size_t end = start + size;
         if (lineSize - start >= 8) {
-            if (((LoadWord(data + start) ^ head) & headMask) != 0)
+            if (((bytes::LoadLittleEndian(data + start) ^ head) & headMask) != 0)
                 return false;
             if (size <= 8)
                 return true;
-            if (((LoadWord(data + end - 8) ^ tail) & tailMask) != 0)
+            if (((bytes::LoadLittleEndian(data + end - 8) ^ tail) & tailMask) != 0)
                 return false;
-            return size <= 16 || detail::SameBytes(data + start + 8, text + 8, size - 16u);
+            return size <= 16 || bytes::Same(data + start + 8, text + 8, size - 16u);
         }
         // Fewer than eight bytes from start to the line's end, so the phrase is shorter than eight.
         if (end >= 8)
-            return ((LoadWord(data + end - 8) ^ tail) & tailMask) == 0;
-        return detail::SameBytes(data + start, text, size);
+            return ((bytes::LoadLittleEndian(data + end - 8) ^ tail) & tailMask) == 0;
+        return bytes::Same(data + start, text, size);
     }
 };
 constexpr std::array<Candidate, kBaseMarkCount> MakeCandidates() {
@@ -226,7 +218,7 @@ const typename Table::value_type* Unfolded(const Table& table) {
     return at;
 }
 
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
 constexpr auto kRepeated16 = MakeRepeated<16>();
 
 inline __attribute__((always_inline)) __m128i Repeated16(const Repeated<16>* table, std::size_t i) {
@@ -339,7 +331,7 @@ MarkTriggers WidestMarking() {
     if (HasAvx2())
         return MarkTriggersAvx2;
 #endif
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
     return MarkTriggersSse2;
 #else
     return MarkTriggersByteByByte;
@@ -351,7 +343,7 @@ MarkTriggers MarkingOf(PhraseIndex::Scan scan) {
     static const MarkTriggers widest = WidestMarking();
     if (scan == PhraseIndex::Scan::Widest)
         return widest;
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
     if (scan == PhraseIndex::Scan::Sse2)
         return MarkTriggersSse2;
 #endif
