@@ -41,9 +41,6 @@ class LineCutter {
     static const char* FindLineEnd(const char* from, const char* end) {
         return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
     }
-    static char* FindLineEnd(char* from, char* end) {
-        return static_cast<char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
-    }
     // Just past the last line end in [begin, end); begin when there is none.
     static const char* PastLastLineEnd(const char* begin, const char* end) {
         while (end > begin && end[-1] != '\n')
