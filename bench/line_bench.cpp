@@ -200,8 +200,8 @@ void BM_FightSplitter(benchmark::State& state) {
 }
 BENCHMARK(BM_FightSplitter);
 
-// Indexing where every phrase the rules ask about stands in a line: the widest way this processor has
-// (32 positions a step with AVX2), 16 positions a step with SSE2, and byte by byte.
+// Indexing where every phrase the rules ask about stands in a line: 16 positions a step with SSE2, and
+// byte by byte.
 void BM_PhraseIndex(benchmark::State& state) {
     const auto way = static_cast<tally::PhraseIndex::Scan>(state.range(0));
     OverTexts(state, TheCorpus().lines, [way](std::string_view line) {
@@ -211,8 +211,7 @@ void BM_PhraseIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_PhraseIndex)
     ->ArgName("way")
-    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Widest))
-    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Sse2))
+    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Vector))
     ->Arg(static_cast<int>(tally::PhraseIndex::Scan::ByteByByte));
 
 void BM_ExtractBetween(benchmark::State& state) {

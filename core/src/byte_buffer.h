@@ -20,6 +20,7 @@ class ByteBuffer {
     char* data() { return data_; }
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
 
@@ -30,11 +31,18 @@ class ByteBuffer {
             return true;
         const std::size_t wanted =
             capacity_ > capacity / 2 && capacity_ * 2 > capacity_ ? capacity_ * 2 : capacity;
-        char* grown = static_cast<char*>(std::realloc(data_, wanted));
+        return ReserveExactly(wanted);
+    }
+    // Room for exactly capacity bytes, for a caller that sets its own steps and limit; false, with
+    // the bytes kept, when there is no memory for it.
+    bool ReserveExactly(std::size_t capacity) {
+        if (capacity <= capacity_)
+            return true;
+        char* grown = static_cast<char*>(std::realloc(data_, capacity));
         if (!grown)
             return false;
         data_ = grown;
-        capacity_ = wanted;
+        capacity_ = capacity;
         return true;
     }
     // The first size bytes count; size stays within what Reserve made room for.

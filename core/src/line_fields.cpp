@@ -7,6 +7,8 @@
 #include "line_scan.h"
 #include "line_scan_fields.h"
 #include "phrase_search.h"
+#include "sse2.h"
+#include "tallyscope/byte_words.h"
 #include "tallyscope/errors.h"
 #include "tallyscope/vocabulary.h"
 
@@ -63,7 +65,7 @@ bool IsRankNumeral(char c) {
     return c == 'I' || c == 'V' || c == 'X';
 }
 
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
 // Bit i: byte i of the sixteen at is a numeral letter.
 int RankNumeralsIn16(const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -87,7 +89,7 @@ void StripRankNumeralsInto(std::string_view text, std::string& out) {
         }
     };
     std::size_t at = 0;
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
     // Sixteen bytes without a numeral letter are copied at once; the store stays inside out, as kept
     // never passes at.
     for (; text.size() - at >= 16; at += 16) {
@@ -127,7 +129,7 @@ bool HasRankNumeralIn(std::uint64_t word) {
 bool HasRankNumeral(std::string_view text) {
     const char* const data = text.data();
     const std::size_t size = text.size();
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
     if (size >= 16) {
         // Sixteen bytes at a time, the last sixteen overlapping those before them.
         std::size_t at = 0;
@@ -139,17 +141,11 @@ bool HasRankNumeral(std::string_view text) {
 #endif
     // Names are mostly shorter: eight bytes at a time, the last eight overlapping.
     std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + at, 8);
-        if (HasRankNumeralIn(word))
+    for (; at + 8 <= size; at += 8)
+        if (HasRankNumeralIn(bytes::Load<std::uint64_t>(data + at)))
             return true;
-    }
-    if (at < size && size >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + size - 8, 8);
-        return HasRankNumeralIn(word);
-    }
+    if (at < size && size >= 8)
+        return HasRankNumeralIn(bytes::Load<std::uint64_t>(data + size - 8));
     for (; at < size; ++at)
         if (IsRankNumeral(data[at]))
             return true;

@@ -1,15 +1,12 @@
 #include "line_pipeline.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
+#include "line_cutter.h"
 #include "line_reader.h"
 
 namespace tally {
-namespace {
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
-}
 
 LinePipeline::LinePipeline(ByteSource& source, const LineWork& work, const ReferenceLookup& lookup,
                            unsigned workers, std::size_t blockSize, std::size_t maxLineLength)
@@ -112,20 +109,19 @@ std::unique_ptr<LinePipeline::Block> LinePipeline::ReadBlock() {
                 block->last = true;  // what follows the last line end is the last line
                 break;
             }
-            const char* fresh = bytes.data() + had;
-            if (const void* mark = std::memchr(fresh, kEndOfFileMark, got)) {
-                bytes.SetSize(had + static_cast<std::size_t>(static_cast<const char*>(mark) - fresh));
+            bytes.SetSize(had + cutter_.Take(bytes.data() + had, got));
+            if (cutter_.Ended()) {
                 block->last = true;
                 break;
             }
             // The block ends with its last line end; the rest starts the next block.
-            std::size_t end = bytes.size();
-            while (end > had && bytes.data()[end - 1] != '\n')
-                --end;
-            if (end > had) {
-                if (!carry_.Assign(bytes.data() + end, bytes.data() + bytes.size()))
+            const char* const fresh = bytes.data() + had;
+            const char* const all = bytes.data() + bytes.size();
+            const char* const end = LineCutter::PastLastLineEnd(fresh, all);
+            if (end > fresh) {
+                if (!carry_.Assign(end, all))
                     throw std::bad_alloc();
-                bytes.SetSize(end);
+                bytes.SetSize(static_cast<std::size_t>(end - bytes.data()));
                 break;
             }
             // No line end yet: a line longer than the block; read on.
@@ -146,9 +142,11 @@ void LinePipeline::ComputeLines(Block& block, LineScratch& scratch) {
     block.texts.Clear();
     const char* const data = block.bytes.data();
     const std::size_t size = block.bytes.size();
+    // Every block but the last ends with a line end; what follows the last one in the last block is
+    // the last line.
     for (std::size_t begin = 0; begin < size;) {
-        const void* lf = std::memchr(data + begin, '\n', size - begin);
-        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+        const char* lf = LineCutter::FindLineEnd(data + begin, data + size);
+        const std::size_t end = lf ? static_cast<std::size_t>(lf - data) : size;
         const std::size_t next = lf ? end + 1 : size;
         std::string_view text = WithoutCarriageReturns(data + begin, end - begin, scratch.text);
         if (text.data() == scratch.text.data())

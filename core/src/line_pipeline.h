@@ -1,6 +1,6 @@
 #pragma once
 // The two stages of a run on several threads. Worker threads take turns reading the log in blocks of
-// whole lines (the line-end rules and the end-of-file mark as LineReader keeps them), then work out
+// whole lines (cut by LineCutter's rules, as LineReader cuts them), then work out
 // every line of their block at the same time as the others (ComputeLine). The calling thread takes
 // the computed lines in log order and books them. A bounded number of blocks is in flight, so memory
 // stays flat whatever the size of the log.
@@ -15,6 +15,7 @@
 
 #include "byte_buffer.h"
 #include "computed_line.h"
+#include "line_cutter.h"
 #include "line_reader.h"
 #include "tallyscope/byte_source.h"
 
@@ -65,6 +66,7 @@ class LinePipeline {
     std::mutex readLock_;
     const std::size_t maxLineLength_;
     ByteBuffer carry_;  // the bytes after the last line end read so far
+    LineCutter cutter_;
     std::uint64_t readOffset_ = 0;
     std::uint64_t blocksRead_ = 0;
     bool readEnded_ = false;

@@ -10,7 +10,6 @@
 namespace tally {
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 
 std::string DescribeSize(std::size_t bytes) {
@@ -31,31 +30,10 @@ std::string DescribeSize(std::size_t bytes) {
                            std::to_string(heldBytes) + " bytes of it read) and cannot be read");
 }
 
-namespace {
-
-char* Allocate(std::size_t size) {
-    auto* bytes = static_cast<char*>(std::malloc(size));
-    if (!bytes)
-        throw std::bad_alloc();
-    return bytes;
-}
-
-}  // namespace
-
 LineReader::LineReader(ByteSource& source, std::size_t blockSize, std::size_t maxLineLength)
     : source_(source), blockSize_(blockSize > 0 ? blockSize : 1), maxLineLength_(maxLineLength) {
-    capacity_ = std::min(blockSize_, kFirstBlockSize);
-    buffer_.reset(Allocate(capacity_));
-}
-
-bool LineReader::Resize(std::size_t capacity) {
-    char* resized = static_cast<char*>(std::realloc(buffer_.get(), capacity));
-    if (!resized)
-        return false;
-    static_cast<void>(buffer_.release());  // realloc has freed or kept it; resized owns the bytes now
-    buffer_.reset(resized);
-    capacity_ = capacity;
-    return true;
+    if (!buffer_.ReserveExactly(std::min(blockSize_, kFirstBlockSize)))
+        throw std::bad_alloc();
 }
 
 void LineReader::Grow() {
@@ -66,75 +44,47 @@ void LineReader::Grow() {
     // and one byte for its line feed.
     const std::size_t roomForLongest =
         maxLineLength_ < std::numeric_limits<std::size_t>::max() ? maxLineLength_ + 1 : maxLineLength_;
-    const std::size_t wanted = capacity_ < roomForLongest / 2 ? capacity_ * 2 : roomForLongest;
-    if (!Resize(wanted))
+    const std::size_t capacity = buffer_.capacity();
+    const std::size_t wanted = capacity < roomForLongest / 2 ? capacity * 2 : roomForLongest;
+    if (!buffer_.ReserveExactly(wanted))
         ThrowOutOfMemory(lineNumber_ + 1, end_);
 }
 
 bool LineReader::Fill() {
     if (atEndOfData_)
         return false;
-    char* const buffer = buffer_.get();
+    char* const buffer = buffer_.data();
     if (begin_ > 0) {
         std::memmove(buffer, buffer + begin_, end_ - begin_);
         end_ -= begin_;
         bufferOffset_ += begin_;
         begin_ = 0;
     }
-    if (end_ == capacity_)
+    const std::size_t capacity = buffer_.capacity();
+    if (end_ == capacity)
         Grow();  // a line longer than the buffer
-    else if (capacity_ < blockSize_ && lastReadWasFull_)
-        Resize(std::min(capacity_ * 2, blockSize_));  // a larger file: larger blocks, when there is memory
-    char* const fresh = buffer_.get() + end_;
-    const std::size_t wanted = capacity_ - end_;
+    else if (capacity < blockSize_ && lastReadWasFull_)
+        // A larger file: larger blocks, when there is memory.
+        static_cast<void>(buffer_.ReserveExactly(std::min(capacity * 2, blockSize_)));
+    char* const fresh = buffer_.data() + end_;
+    const std::size_t wanted = buffer_.capacity() - end_;
     const std::size_t got = source_.Read(fresh, wanted);
     lastReadWasFull_ = got == wanted;
     if (got == 0) {
         atEndOfData_ = true;
         return false;
     }
-    // Only the bytes just read can hold a mark that has not been seen: the data ends at it.
-    if (const void* mark = std::memchr(fresh, kEndOfFileMark, got)) {
-        end_ += static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
-        atEndOfData_ = true;
-    } else {
-        end_ += got;
-    }
+    end_ += cutter_.Take(fresh, got);
+    atEndOfData_ = cutter_.Ended();
     return true;
-}
-
-std::string_view WithoutCarriageReturns(const char* data, std::size_t size, std::string& scratch) {
-    // The usual CR LF line end leaves one carriage return at the end: drop it without copying.
-    if (size > 0 && data[size - 1] == '\r')
-        --size;
-    const void* carriageReturn = std::memchr(data, '\r', size);
-    if (!carriageReturn)
-        return {data, size};
-    scratch.assign(data, static_cast<const char*>(carriageReturn));
-    for (std::size_t i = scratch.size() + 1; i < size; ++i)
-        if (data[i] != '\r')
-            scratch += data[i];
-    return scratch;
 }
 
 std::string_view LineReader::Emit(std::size_t begin, std::size_t end) {
     ++lineNumber_;
     if (end - begin > maxLineLength_)
         ThrowLineTooLong(lineNumber_, maxLineLength_);
-    // The line's bytes are read once and never again, so its carriage returns are dropped where it
-    // stands instead of in a copy.
-    char* const data = buffer_.get() + begin;
-    std::size_t size = end - begin;
-    if (size > 0 && data[size - 1] == '\r')
-        --size;
-    auto* carriageReturn = static_cast<char*>(std::memchr(data, '\r', size));
-    if (!carriageReturn)
-        return {data, size};
-    char* out = carriageReturn;
-    for (const char* in = carriageReturn + 1; in < data + size; ++in)
-        if (*in != '\r')
-            *out++ = *in;
-    return {data, static_cast<std::size_t>(out - data)};
+    // The line's bytes are read once and never again.
+    return DropCarriageReturns(buffer_.data() + begin, end - begin);
 }
 
 bool LineReader::Next(std::string_view& line) {
@@ -142,9 +92,9 @@ bool LineReader::Next(std::string_view& line) {
         return false;
     std::size_t searchFrom = begin_;
     for (;;) {
-        const void* lf = std::memchr(buffer_.get() + searchFrom, '\n', end_ - searchFrom);
-        if (lf) {
-            const auto lineEnd = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get());
+        const char* const buffer = buffer_.data();
+        if (const char* lf = LineCutter::FindLineEnd(buffer + searchFrom, buffer + end_)) {
+            const auto lineEnd = static_cast<std::size_t>(lf - buffer);
             line = Emit(begin_, lineEnd);
             lineBegin_ = bufferOffset_ + begin_;
             begin_ = lineEnd + 1;
@@ -157,9 +107,9 @@ bool LineReader::Next(std::string_view& line) {
             searchFrom = begin_ + scanned;
             continue;
         }
-        // The last line has no line end; a line that would start at the end-of-file mark is no line.
+        // What follows the last line end; nothing at all, as before an end-of-file mark, is no line.
         finished_ = true;
-        if (begin_ == end_)
+        if (!LineCutter::IsLastLine(end_ - begin_))
             return false;
         line = Emit(begin_, end_);
         lineBegin_ = bufferOffset_ + begin_;

@@ -1,17 +1,16 @@
 #pragma once
-// Reads a text file line by line in large blocks, the way the chat log is read: LF and CR LF end a
-// line, a carriage return not followed by a line feed is dropped, a byte 26 (Ctrl-Z) ends the file,
-// a last line without a line end counts, and a line may be of any length up to kMaxLineLength.
-// Memory stays bounded by the longest line, never the whole file: a line is held once, in the
-// reader's buffer, and its carriage returns are dropped in place.
+// Reads a text file line by line in large blocks, the way the chat log is read: the lines are cut by
+// LineCutter's rules, and a line may be of any length up to kMaxLineLength. Memory stays bounded by
+// the longest line, never the whole file: a line is held once, in the reader's buffer, and its
+// carriage returns are dropped in place.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "byte_buffer.h"
+#include "line_cutter.h"
 #include "tallyscope/byte_source.h"
 
 namespace tally {
@@ -25,10 +24,6 @@ inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 30;  // 1 GiB
 // heldBytes of it.
 [[noreturn]] void ThrowLineTooLong(std::uint64_t lineNumber, std::size_t maxLineLength);
 [[noreturn]] void ThrowOutOfMemory(std::uint64_t lineNumber, std::size_t heldBytes);
-
-// The text of a line without its carriage returns: the one of a CR LF line end and any lone one. The
-// result is the bytes themselves when they hold none, otherwise scratch.
-std::string_view WithoutCarriageReturns(const char* data, std::size_t size, std::string& scratch);
 
 class LineReader {
   public:
@@ -51,27 +46,21 @@ class LineReader {
     std::uint64_t LineEnd() const { return lineEnd_; }
 
   private:
-    struct FreeBuffer {
-        void operator()(char* bytes) const { std::free(bytes); }
-    };
-
     // Moves the unread bytes to the front and reads more behind them; false when nothing was added.
     bool Fill();
     // Makes room for a line that fills the whole buffer.
     void Grow();
-    // Resizes the buffer; false when there is no memory for it.
-    bool Resize(std::size_t capacity);
     std::string_view Emit(std::size_t begin, std::size_t end);
 
     ByteSource& source_;
-    // Allocated with malloc, so that growing it can move the pages of a huge line (realloc) instead of
-    // copying them, and fresh capacity stays untouched until the line reaches it.
-    std::unique_ptr<char, FreeBuffer> buffer_;
-    std::size_t capacity_ = 0;
+    // Growing it moves the pages of a huge line instead of copying them, and fresh capacity stays
+    // untouched until the line reaches it. Its size is unused: the unread bytes are begin_ to end_.
+    ByteBuffer buffer_;
+    LineCutter cutter_;
     std::size_t blockSize_;
     std::size_t maxLineLength_;
     // The unread bytes are buffer_[begin_, end_). Everything from an end-of-file mark on is never
-    // put into that range, so no position has to be remembered across refills.
+    // put into that range (the cutter leaves it out), so no position is remembered across refills.
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::uint64_t bufferOffset_ = 0;  // offset in the data of buffer_[0]

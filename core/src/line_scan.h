@@ -87,8 +87,7 @@ class LineScan {
     // Whether the line holds text at position at. The texts beside a mark's phrase are a byte or two:
     // compared in place, not through a call.
     bool SameBytesAt(std::size_t at, std::string_view text) const {
-        return text.size() <= line_.size() - at &&
-               detail::SameBytes(line_.data() + at, text.data(), text.size());
+        return text.size() <= line_.size() - at && bytes::Same(line_.data() + at, text.data(), text.size());
     }
     std::size_t Search(Mark mark, std::size_t from) const;
     std::size_t SearchLonger(Mark mark, std::size_t from) const;

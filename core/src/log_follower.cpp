@@ -1,20 +1,19 @@
 #include "tallyscope/log_follower.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "line_reader.h"
+#include "line_cutter.h"
 #include "tallyscope/errors.h"
 
 namespace tally {
 namespace {
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 constexpr std::size_t kBlock = 1 << 16;
 // Enough of the file's start to tell a rewritten log: its first line holds a date and time.
 constexpr std::size_t kHeadSize = 64;
 }  // namespace
 
-LogFollower::LogFollower(std::filesystem::path path) : path_(std::move(path)), buffer_(kBlock) {}
+LogFollower::LogFollower(std::filesystem::path path)
+    : path_(std::move(path)), cutter_(std::make_unique<LineCutter>()), buffer_(kBlock) {}
 
 LogFollower::~LogFollower() = default;
 
@@ -26,7 +25,7 @@ void LogFollower::Rewind() {
 void LogFollower::Forget() {
     position_ = 0;
     lastSize_ = 0;
-    ended_ = false;
+    *cutter_ = LineCutter();
     head_.clear();
     held_.clear();
     heldBegin_ = 0;
@@ -90,7 +89,7 @@ LogFollower::Progress LogFollower::Read(std::uint64_t maxBytes, FollowSink& sink
             file_.reset();  // a deleted file is let go, so that the game can create the log again
         if (!file_ && !Open(progress, sink))
             return progress;
-        while (!ended_ && progress.bytesRead < maxBytes) {
+        while (!cutter_->Ended() && progress.bytesRead < maxBytes) {
             const std::size_t want = static_cast<std::size_t>(
                 std::min<std::uint64_t>(buffer_.size(), maxBytes - progress.bytesRead));
             const std::size_t got = file_->Read(buffer_.data(), want);
@@ -99,7 +98,7 @@ LogFollower::Progress LogFollower::Read(std::uint64_t maxBytes, FollowSink& sink
             progress.bytesRead += got;
             Take(buffer_.data(), got, sink);
         }
-        progress.caughtUp = ended_ || file_->Size() <= position_;
+        progress.caughtUp = cutter_->Ended() || file_->Size() <= position_;
         lastSize_ = file_->Size();
     } catch (const FileError& error) {
         // Reading failed: let the file go and open it again next time, from the start.
@@ -114,17 +113,14 @@ void LogFollower::Take(const char* data, std::size_t size, FollowSink& sink) {
     if (head_.size() < kHeadSize)
         head_.append(data, std::min(size, kHeadSize - head_.size()));
     // Nothing after an end-of-file mark counts, and the line it stands in is complete.
-    if (const void* mark = std::memchr(data, kEndOfFileMark, size)) {
-        size = static_cast<std::size_t>(static_cast<const char*>(mark) - data);
-        ended_ = true;
-    }
+    size = cutter_->Take(data, size);
     position_ += size;
     std::size_t begin = 0;
     while (begin < size) {
-        const void* lf = std::memchr(data + begin, '\n', size - begin);
+        const char* lf = LineCutter::FindLineEnd(data + begin, data + size);
         if (!lf)
             break;
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+        const auto end = static_cast<std::size_t>(lf - data) + 1;
         if (held_.empty()) {
             HandOver(data + begin, end - 1 - begin, at + begin, at + end, sink);
         } else {
@@ -139,7 +135,7 @@ void LogFollower::Take(const char* data, std::size_t size, FollowSink& sink) {
             heldBegin_ = at + begin;
         held_.append(data + begin, size - begin);
     }
-    if (ended_ && !held_.empty()) {
+    if (cutter_->Ended() && LineCutter::IsLastLine(held_.size())) {
         const std::string last = std::move(held_);
         held_.clear();
         HandOver(last.data(), last.size(), heldBegin_, at + size, sink);

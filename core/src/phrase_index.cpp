@@ -2,16 +2,9 @@
 
 #include <bit>
 #include <cstring>
-#include <utility>
 
-#include "phrase_search.h"
-
-// AVX2 is used where the processor has it, chosen at run time. Not on Windows, where GCC may keep 32-byte
-// values on a stack it aligns to 16 bytes only.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
-#define TALLYSCOPE_PHRASE_INDEX_AVX2 1
-#include <immintrin.h>
-#endif
+#include "sse2.h"
+#include "tallyscope/byte_words.h"
 
 namespace tally {
 namespace {
@@ -74,18 +67,10 @@ constexpr std::array<std::uint16_t, 256> MakeMarksOfFirstByte() {
 }
 constexpr std::array<std::uint16_t, 256> kMarksOfFirstByte = MakeMarksOfFirstByte();
 
-// Eight bytes from memory as a word whose lowest byte is the first.
-std::uint64_t LoadWord(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
 // Each mark's phrase, for the comparison at a trigger: its first eight bytes (all of a shorter phrase)
 // as a word with the bits that count, and its last eight (a shorter phrase in the high bytes), so that
-// a phrase is compared in one to three loads instead of byte by byte.
+// a phrase is compared in one to three loads instead of byte by byte: the index of a line took 5 to 15 %
+// less time than with a plain comparison of the bytes (BM_PhraseIndex, three runs each way).
 struct Candidate {
     const char* text;
     std::uint8_t size;
@@ -99,18 +84,18 @@ struct Candidate {
     bool StandsAt(const char* data, std::size_t lineSize, std::size_t start) const {
         const std::size_t end = start + size;
         if (lineSize - start >= 8) {
-            if (((LoadWord(data + start) ^ head) & headMask) != 0)
+            if (((bytes::LoadLittleEndian(data + start) ^ head) & headMask) != 0)
                 return false;
             if (size <= 8)
                 return true;
-            if (((LoadWord(data + end - 8) ^ tail) & tailMask) != 0)
+            if (((bytes::LoadLittleEndian(data + end - 8) ^ tail) & tailMask) != 0)
                 return false;
-            return size <= 16 || detail::SameBytes(data + start + 8, text + 8, size - 16u);
+            return size <= 16 || bytes::Same(data + start + 8, text + 8, size - 16u);
         }
         // Fewer than eight bytes from start to the line's end, so the phrase is shorter than eight.
         if (end >= 8)
-            return ((LoadWord(data + end - 8) ^ tail) & tailMask) == 0;
-        return detail::SameBytes(data + start, text, size);
+            return ((bytes::LoadLittleEndian(data + end - 8) ^ tail) & tailMask) == 0;
+        return bytes::Same(data + start, text, size);
     }
 };
 constexpr std::array<Candidate, kBaseMarkCount> MakeCandidates() {
@@ -179,6 +164,8 @@ constexpr bool NoTriggerHasAZeroByte() {
 // Zero bytes pad a short line, so that no trigger may be found in the padding.
 static_assert(NoTriggerHasAZeroByte());
 
+using MarkTriggers = void (*)(const char*, std::size_t, std::uint64_t*);
+
 // Each way of marking the triggers sets bit i of triggers where a trigger stands at position i. It
 // tests every position but the line's last, where no trigger stands, reading no byte past the line.
 
@@ -194,19 +181,18 @@ void MarkTriggersByteByByte(const char* data, std::size_t size, std::uint64_t* t
     }
 }
 
-// Each trigger byte repeated as many times as a vector has bytes: the pairs' first bytes, their second
+#ifdef TALLYSCOPE_SSE2
+// Each trigger byte repeated sixteen times, as a vector has bytes: the pairs' first bytes, their second
 // bytes, then the single bytes.
-template <std::size_t Width>
-struct alignas(Width) Repeated {
-    char bytes[Width];
+struct alignas(16) Repeated16 {
+    char bytes[16];
 };
 constexpr std::size_t kSecondsAt = kPairs.size();
 constexpr std::size_t kSinglesAt = 2 * kPairs.size();
-template <std::size_t Width>
-constexpr std::array<Repeated<Width>, kSinglesAt + kSingles.size()> MakeRepeated() {
-    std::array<Repeated<Width>, kSinglesAt + kSingles.size()> repeated{};
+constexpr std::array<Repeated16, kSinglesAt + kSingles.size()> MakeRepeated() {
+    std::array<Repeated16, kSinglesAt + kSingles.size()> repeated{};
     for (std::size_t i = 0; i < kPairs.size(); ++i)
-        for (std::size_t b = 0; b < Width; ++b) {
+        for (std::size_t b = 0; b < 16; ++b) {
             repeated[i].bytes[b] = kPairs[i].first;
             repeated[kSecondsAt + i].bytes[b] = kPairs[i].second;
         }
@@ -215,46 +201,39 @@ constexpr std::array<Repeated<Width>, kSinglesAt + kSingles.size()> MakeRepeated
             byte = kSingles[i].first;
     return repeated;
 }
+constexpr auto kRepeated16 = MakeRepeated();
 
 // The table's address passed through an empty asm statement, so that the compiler no longer knows its
-// bytes: it then reads them as operands of the comparisons, instead of making each repeated byte in a
-// register, and keeping a copy on the stack, at every line.
-template <class Table>
-const typename Table::value_type* Unfolded(const Table& table) {
-    const typename Table::value_type* at = table.data();
+// bytes: it then reads them as memory operands of the comparisons, instead of loading each repeated
+// byte into a register at every line and copying the register before each comparison (an SSE2
+// comparison overwrites its operand). About as many instructions, but the index of a line took
+// 4 to 12 % less time with it (bench/line_bench BM_PhraseIndex, three runs each way).
+const Repeated16* Unfolded(const std::array<Repeated16, kRepeated16.size()>& table) {
+    const Repeated16* at = table.data();
     asm("" : "+r"(at));
     return at;
 }
 
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
-constexpr auto kRepeated16 = MakeRepeated<16>();
-
-inline __attribute__((always_inline)) __m128i Repeated16(const Repeated<16>* table, std::size_t i) {
+inline __attribute__((always_inline)) __m128i Repeated(const Repeated16* table, std::size_t i) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(table[i].bytes));
 }
 
-// Bit i: a trigger stands at position i of the sixteen at, whose seventeen bytes are all read. The tests
-// are spelled out, one per trigger.
-template <std::size_t... P, std::size_t... S>
-inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, const Repeated<16>* table,
-                                                          std::index_sequence<P...>,
-                                                          std::index_sequence<S...>) {
+// Bit i: a trigger stands at position i of the sixteen at, whose seventeen bytes are all read. The
+// compiler unrolls both loops, one test per trigger: spelling the tests out by hand gave the same code.
+inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, const Repeated16* table) {
     const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     __m128i any = _mm_setzero_si128();
-    ((any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, Repeated16(table, P)),
-                                            _mm_cmpeq_epi8(seconds, Repeated16(table, kSecondsAt + P))))),
-     ...);
-    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(firsts, Repeated16(table, kSinglesAt + S)))), ...);
+    for (std::size_t p = 0; p < kPairs.size(); ++p)
+        any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, Repeated(table, p)),
+                                              _mm_cmpeq_epi8(seconds, Repeated(table, kSecondsAt + p))));
+    for (std::size_t s = 0; s < kSingles.size(); ++s)
+        any = _mm_or_si128(any, _mm_cmpeq_epi8(firsts, Repeated(table, kSinglesAt + s)));
     return static_cast<unsigned>(_mm_movemask_epi8(any));
-}
-inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, const Repeated<16>* table) {
-    return TriggersAt(at, table, std::make_index_sequence<kPairs.size()>(),
-                      std::make_index_sequence<kSingles.size()>());
 }
 
 void MarkTriggersSse2(const char* data, std::size_t size, std::uint64_t* triggers) {
-    const Repeated<16>* const table = Unfolded(kRepeated16);
+    const Repeated16* const table = Unfolded(kRepeated16);
     std::size_t at = 0;
     for (; at + 17 <= size; at += 16)
         triggers[at / 64] |= std::uint64_t{TriggersAt(data + at, table)} << (at % 64);
@@ -275,86 +254,12 @@ void MarkTriggersSse2(const char* data, std::size_t size, std::uint64_t* trigger
 }
 #endif
 
-#ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
-constexpr auto kRepeated32 = MakeRepeated<32>();
-
-__attribute__((target("avx2"), always_inline)) inline __m256i Repeated32(const Repeated<32>* table,
-                                                                         std::size_t i) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table[i].bytes));
-}
-
-// The same as TriggersAt, for thirty-two positions, where the processor has AVX2.
-template <std::size_t... P, std::size_t... S>
-__attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at,
-                                                                            const Repeated<32>* table,
-                                                                            std::index_sequence<P...>,
-                                                                            std::index_sequence<S...>) {
-    const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-    __m256i any = _mm256_setzero_si256();
-    ((any = _mm256_or_si256(any,
-                            _mm256_and_si256(_mm256_cmpeq_epi8(firsts, Repeated32(table, P)),
-                                             _mm256_cmpeq_epi8(seconds, Repeated32(table, kSecondsAt + P))))),
-     ...);
-    ((any = _mm256_or_si256(any, _mm256_cmpeq_epi8(firsts, Repeated32(table, kSinglesAt + S)))), ...);
-    return static_cast<unsigned>(_mm256_movemask_epi8(any));
-}
-__attribute__((target("avx2"), always_inline)) inline unsigned TriggersAt32(const char* at,
-                                                                            const Repeated<32>* table) {
-    return TriggersAt32(at, table, std::make_index_sequence<kPairs.size()>(),
-                        std::make_index_sequence<kSingles.size()>());
-}
-
-__attribute__((target("avx2"))) void MarkTriggersAvx2(const char* data, std::size_t size,
-                                                      std::uint64_t* triggers) {
-    const Repeated<32>* const table = Unfolded(kRepeated32);
-    std::size_t at = 0;
-    for (; at + 33 <= size; at += 32)
-        triggers[at / 64] |= std::uint64_t{TriggersAt32(data + at, table)} << (at % 64);
-    if (at + 1 < size) {
-        // As with sixteen positions: the last thirty-three bytes, or a padded copy.
-        unsigned bits;
-        if (size >= 33) {
-            bits = TriggersAt32(data + size - 33, table) >> (at - (size - 33));
-        } else {
-            char padded[64] = {};
-            std::memcpy(padded, data, size);
-            bits = TriggersAt32(padded, table);
-        }
-        triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
-    }
-}
-
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-#endif
-
-using MarkTriggers = void (*)(const char*, std::size_t, std::uint64_t*);
-
-// The widest way this processor has.
-MarkTriggers WidestMarking() {
-#ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
-    if (HasAvx2())
-        return MarkTriggersAvx2;
-#endif
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
-    return MarkTriggersSse2;
-#else
-    return MarkTriggersByteByByte;
-#endif
-}
-
 MarkTriggers MarkingOf(PhraseIndex::Scan scan) {
-    // Chosen once, at the first line.
-    static const MarkTriggers widest = WidestMarking();
-    if (scan == PhraseIndex::Scan::Widest)
-        return widest;
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
-    if (scan == PhraseIndex::Scan::Sse2)
+#ifdef TALLYSCOPE_SSE2
+    if (scan == PhraseIndex::Scan::Vector)
         return MarkTriggersSse2;
 #endif
+    static_cast<void>(scan);
     return MarkTriggersByteByByte;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where the phrase of every base mark stands in a line of up to kMaxLength bytes, found in one pass.
 // Each phrase has a trigger: a byte of it that is rare in chat logs, or two neighbouring bytes of it that
-// rarely stand together. The pass marks every position of the line where any trigger stands, thirty-two
-// or sixteen positions at a time, and compares a phrase only where its trigger stands. A phrase the line
+// rarely stand together. The pass marks every position of the line where any trigger stands, sixteen
+// positions at a time, and compares a phrase only where its trigger stands. A phrase the line
 // lacks then costs next to nothing, where a search of its own would read the whole line; most phrases asked
 // of a line are ones it lacks.
 
@@ -20,16 +20,16 @@ class PhraseIndex {
   public:
     static constexpr std::size_t kMaxLength = 256;
 
-    // How the triggers are looked for: the widest way the processor has, or one of the narrower ways,
-    // which a test compares with it.
-    enum class Scan { Widest, Sse2, ByteByByte };
+    // How the triggers are looked for: sixteen positions a step where the build has SSE2, or byte by
+    // byte, which a test compares with it.
+    enum class Scan { Vector, ByteByByte };
 
     // An index of no line: it finds nothing. Only the set of marks present is cleared: the bit sets of
     // absent marks are never read.
     PhraseIndex() {}
 
     // Indexes line, of at most kMaxLength bytes.
-    explicit PhraseIndex(std::string_view line, Scan scan = Scan::Widest);
+    explicit PhraseIndex(std::string_view line, Scan scan = Scan::Vector);
 
     // The first occurrence of a base mark's phrase, or npos.
     std::size_t First(Mark mark) const {

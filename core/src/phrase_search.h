@@ -4,33 +4,15 @@
 // compares the whole phrase only where both match: a phrase such as "получает" is found by its "ч" and
 // one other letter, not by every "о" and "а".
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TALLYSCOPE_PHRASE_SEARCH_SSE2 1
-#endif
-
+#include "sse2.h"
+#include "tallyscope/byte_words.h"
 #include "tallyscope/phrase_literal.h"
 
 namespace tally::detail {
-
-// Whether the n bytes at a and b are equal; phrases are short, so this beats a call to memcmp.
-inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; n > 0; ++a, ++b, --n)
-        if (*a != *b)
-            return false;
-    return true;
-}
 
 // The position of the first occurrence of phrase in text at or after from, or npos.
 inline std::size_t FindPhrase(std::string_view text, const Phrase& phrase, std::size_t from = 0) {
@@ -46,7 +28,7 @@ inline std::size_t FindPhrase(std::string_view text, const Phrase& phrase, std::
     const char anchorByte = needle[a];
     const char secondByte = needle[b];
     std::size_t start = from;
-#ifdef TALLYSCOPE_PHRASE_SEARCH_SSE2
+#ifdef TALLYSCOPE_SSE2
     // Sixteen starting positions at once. Every load stays inside the text: no start tested lies beyond
     // last, and a and b are less than the phrase's length.
     if (last >= 15) {
@@ -60,8 +42,8 @@ inline std::size_t FindPhrase(std::string_view text, const Phrase& phrase, std::
         };
         const auto firstHit = [&](std::size_t at, unsigned hits) {
             for (; hits != 0; hits &= hits - 1) {
-                const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(hits));
-                if (SameBytes(data + candidate, needle.data(), n))
+                const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(hits));
+                if (bytes::Same(data + candidate, needle.data(), n))
                     return candidate;
             }
             return npos;
@@ -80,7 +62,7 @@ inline std::size_t FindPhrase(std::string_view text, const Phrase& phrase, std::
 #endif
     for (; start <= last; ++start)
         if (data[start + a] == anchorByte && data[start + b] == secondByte &&
-            SameBytes(data + start, needle.data(), n))
+            bytes::Same(data + start, needle.data(), n))
             return start;
     return npos;
 }

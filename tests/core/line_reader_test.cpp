@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_lines.h"
 #include "test_support.h"
 
 namespace tally {
@@ -35,27 +36,11 @@ class MemorySource : public ByteSource {
     std::size_t at_ = 0;
 };
 
-// The rules, applied to the whole input: the data ends at the first byte 26, lines end at LF, every
-// carriage return is dropped (the one of a CR LF and lone ones alike), and what follows the last LF
-// is a line when there is anything.
+// The texts of the lines of the plain split of the whole input.
 std::vector<std::string> ExpectedLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\x1a'));
     std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (const char c : bytes) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            continue;
-        }
-        open = true;
-        if (c != '\r')
-            line += c;
-    }
-    if (open)
-        lines.push_back(line);
+    for (const test::PlainLine& line : test::PlainLines(bytes))
+        lines.push_back(line.text);
     return lines;
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/application.h"
 #include "app/modal_seams.h"
+#include "app/run_progress.h"
 #include "chat_log_files.h"
 #include "find_control.h"
 #include "grid/db_grid.h"
@@ -481,7 +482,7 @@ class FightsWindowTest : public QObject {
         QCOMPARE(Grid()->model()->rowCount(), 2);
         Choose(2);
         QCOMPARE(boxes_.size(), 2);
-        QCOMPARE(Status(), QString::fromUtf8(TfMain::kRunStopped));
+        QCOMPARE(Status(), QString::fromUtf8(tally::ui::RunProgress::kRunStopped));
         QVERIFY(Selector()->isEnabled());
         QVERIFY(Find<QPushButton>(&Main(), "bCalc")->isEnabled());
         QCOMPARE(GridRows().size(), 1);  // the summon booked before the bad line

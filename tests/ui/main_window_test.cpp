@@ -26,6 +26,7 @@
 #include "app/application.h"
 #include "app/layout_scale.h"
 #include "app/modal_seams.h"
+#include "app/run_progress.h"
 #include "app/screen_fit.h"
 #include "chat_log_files.h"
 #include "find_control.h"
@@ -429,7 +430,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(boxes_[0].parent, static_cast<QWidget*>(&Main()));
         // The grid is connected again and shows the rows booked before the bad line, unsorted.
         QCOMPARE(GridRows(), QStringList({"Алрик (6) 2000/0", "Лиса (7) 3000/0"}));
-        QCOMPARE(Status(), QString::fromUtf8(TfMain::kRunStopped));
+        QCOMPARE(Status(), QString::fromUtf8(tally::ui::RunProgress::kRunStopped));
         QVERIFY(!Main().isRunning());
         QVERIFY(Button("bCalc")->isEnabled());
         QVERIFY(Button("bClear")->isEnabled());

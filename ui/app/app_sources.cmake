@@ -1,5 +1,5 @@
-# The start-up, the look, Qt's own texts in Russian, error messages and the placement and scaling of
-# every window.
+# The start-up, the look, Qt's own texts in Russian, error messages, how a run shows its progress, and
+# the placement and scaling of every window.
 list(APPEND UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app_theme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_theme.h
@@ -16,6 +16,8 @@ list(APPEND UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/outer_placement.h
   ${CMAKE_CURRENT_LIST_DIR}/qt_translation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_translation.h
+  ${CMAKE_CURRENT_LIST_DIR}/run_progress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_progress.h
   ${CMAKE_CURRENT_LIST_DIR}/screen_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_fit.h
 )

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "grid/db_grid.h"
+#include "live/follow_controller.h"
 #include "minimeter/mini_meter.h"
 #include "minimeter/mini_meter_switches.h"
 #include "models/data_link.h"
@@ -43,6 +44,9 @@ Application::Application(const QString& appDir) {
     miniMeter_->AttachButton(fMain_->miniMeterButton());
     fSettings_->AppendPanel(new MiniMeterSwitches(*miniMeter_), MiniMeterSwitches::kLayoutHeight);
     fMain_->AttachMiniMeter(miniMeter_.get());
+    // The follow pass that refreshes the main grid refreshes the mini-meter too.
+    QObject::connect(&fMain_->following(), &FollowController::refreshed, miniMeter_.get(),
+                     &MiniMeter::Refresh);
     miniMeter_->Load(fMain_->settingsFilePath());
 }
 

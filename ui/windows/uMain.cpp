@@ -19,8 +19,10 @@
 #include "app/layout_font.h"
 #include "app/layout_scale.h"
 #include "app/outer_placement.h"
+#include "app/run_progress.h"
 #include "fights/fight_selector.h"
 #include "grid/db_grid.h"
+#include "live/follow_controller.h"
 #include "live/log_watch.h"
 #include "minimeter/meter_look.h"
 #include "minimeter/mini_meter.h"
@@ -46,9 +48,6 @@ constexpr int kProgressBarHeight = 21;
 constexpr int kStatusBarHeight = 23;
 // The smallest outer size the window may take, in screen pixels.
 constexpr QSize kMinimumOuterSize{kMainWindowMinWidth, kMainWindowMinHeight};
-// The widgets are repainted at most this often while a run pumps events: often enough for the
-// progress bar to move smoothly, rarely enough not to slow the analysis down.
-constexpr int kRepaintIntervalMs = 40;
 
 constexpr char kCaption[] = "Tallyscope — измеритель урона по чат-логу Aion";
 
@@ -126,7 +125,7 @@ void TfMain::BuildLayout() {
     bMiniMeter_ = MakeButton(Panel_, "bMiniMeter", {}, MeterButtonIcon(ImgList::kSize), {391, 80, 25, 25});
     bMiniMeter_->setToolTip(QStringLiteral("Мини-метр"));
     bMiniMeter_->setAccessibleName(QStringLiteral("Мини-метр"));
-    follow_ = new LogWatch(this);
+    watch_ = new LogWatch(this);
     lUpdate_ = new ClickableLabel(Panel_);
     lUpdate_->setObjectName(QStringLiteral("lUpdate"));
     lUpdate_->setText(QStringLiteral("Версия программы:"));
@@ -178,6 +177,8 @@ void TfMain::BuildLayout() {
     statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
     Status_->addWidget(statusPanel_, 1);
     setStatusBar(Status_);
+    progress_ = std::make_unique<RunProgress>(statusPanel_, ProgressBar_, DBGrid_);
+    following_ = new FollowController(*watch_, shown_, *cmbFights_, *bNewMeasure_, *progress_, tables_, this);
 
     // Tab order: the grid, then the panel's controls in the layout's order; the bars take no focus.
     ProgressBar_->setFocusPolicy(Qt::NoFocus);
@@ -211,10 +212,6 @@ void TfMain::BuildLayout() {
     connect(bNewMeasure_, &QPushButton::clicked, this, &TfMain::bNewMeasureClick);
     connect(eFN_, &QLineEdit::editingFinished, this, &TfMain::FollowPathOfBox);
     connect(eFN_, &QLineEdit::returnPressed, this, &TfMain::bCalcClick);
-    connect(follow_, &LogWatch::booked, this, &TfMain::ShowFollowed);
-    connect(follow_, &LogWatch::stateChanged, this, [this](LogWatch::State state, const QString& detail) {
-        ShowFollowState(static_cast<int>(state), detail);
-    });
 }
 
 void TfMain::FormCreate() {
@@ -238,10 +235,11 @@ void TfMain::AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* ab
     fAbout_ = about;
     fAdvanced_ = advanced;
     shown_.AttachStatistics(advanced);
+    progress_->AttachWindows(stat, advanced);
     // Following starts once every window it shows in is there.
     cbFollow_->setChecked(fightSettings_.follow);
     if (fightSettings_.follow)
-        Guarded(this, [this] { StartFollowing(); });
+        Guarded(this, [this] { following_->Start(PathFromBox(eFN_->text()), settings_, fightSettings_); });
 }
 
 void TfMain::FormClose() {
@@ -288,7 +286,7 @@ void TfMain::bCalcClick() {
         scope.fights = &splitter;
         scope.notes = &notes;
         try {
-            AnalysisRun(log, tables_, settings_, *this, scope);
+            AnalysisRun(log, tables_, settings_, *progress_, scope);
         } catch (...) {
             // The fights found up to the line that stopped the run; each one's own run reads its bytes anew.
             ListFights(log, splitter.Fights(), std::move(notes));
@@ -305,128 +303,41 @@ void TfMain::cmbFightsSelect(int fight) {
     if (fight < 0) {
         shown_.ShowWholeLog();
         // While following, the whole log's tables are derived only when shown: bring them up to date.
-        if (follow_->IsFollowing())
-            Guarded(this, [this] { shown_.ShowFollowed(*follow_->Analysis(), follow_->Path()); });
+        if (watch_->IsFollowing())
+            Guarded(this, [this] { shown_.ShowFollowed(*watch_->Analysis(), watch_->Path()); });
         return;
     }
-    RunAnalysis([&] { shown_.ShowFight(static_cast<std::size_t>(fight), settings_, *this); });
+    RunAnalysis([&] { shown_.ShowFight(static_cast<std::size_t>(fight), settings_, *progress_); });
 }
 
 void TfMain::cmbFightsSelectCurrent() {
-    if (running_ || !follow_->Analysis())
+    if (running_ || !watch_->Analysis())
         return;
-    Guarded(this, [this] { shown_.ShowCurrentFight(*follow_->Analysis()); });
+    Guarded(this, [this] { shown_.ShowCurrentFight(*watch_->Analysis()); });
 }
 
 void TfMain::cbFollowClick(bool on) {
     Guarded(this, [this, on] {
         fightSettings_.follow = on;
         if (on)
-            StartFollowing();
+            following_->Start(PathFromBox(eFN_->text()), settings_, fightSettings_);
         else
-            StopFollowing();
+            following_->Stop();
     });
 }
 
 void TfMain::bNewMeasureClick() {
-    if (running_ || !follow_->IsFollowing())
-        return;
-    Guarded(this, [this] {
-        follow_->StartNewMeasurement();
-        cmbFights_->ChooseCurrentFight();
-        shown_.ShowCurrentFight(*follow_->Analysis());
-    });
-}
-
-void TfMain::StartFollowing() {
-    const std::filesystem::path log = PathFromBox(eFN_->text());
-    LiveSettings live;
-    live.settings = settings_;
-    live.hideMobs = tables_.mtList.IsFiltered();
-    live.gap = fightSettings_.fightGap;
-    follow_->Start(log, tables_.mtDots, tables_.mtSkills, live, fightSettings_.followInterval);
-    followError_.reset();
-    // The fights listed are the followed log's from now on, and the fight in progress is shown.
-    cmbFights_->SetCurrentFightEntry(true);
-    ListFights(log, {});
-    shown_.StartFollowing(*follow_->Analysis());
-    cmbFights_->ChooseCurrentFight();
-    shown_.ShowCurrentFight(*follow_->Analysis());
-    bNewMeasure_->setEnabled(!running_);
-}
-
-void TfMain::StopFollowing() {
-    follow_->Stop();
-    bNewMeasure_->setEnabled(false);
-    // The whole log's tables become the followed log's as far as it was read, shown or not, so that
-    // "Весь лог" shows what the fights listed belong to.
-    if (const LiveAnalysis* live = follow_->Analysis()) {
-        if (!shown_.CurrentFightShown() && !shown_.ShownFight())
-            shown_.ShowFollowed(*live, follow_->Path());
-        else
-            shown_.KeepWholeLog(*live);
-    }
-    ShowStatus(kFollowStopped);
+    Guarded(this, [this] { following_->StartNewMeasurement(); });
 }
 
 void TfMain::FollowPathOfBox() {
-    if (!follow_->IsFollowing() || running_ || PathFromBox(eFN_->text()) == follow_->Path())
-        return;
-    Guarded(this, [this] { StartFollowing(); });
-}
-
-void TfMain::ShowFollowed(bool restarted) {
-    const LiveAnalysis* live = follow_->Analysis();
-    if (running_ || !live)
-        return;
-    Guarded(this, [&] {
-        if (restarted && !shown_.CurrentFightShown()) {
-            // The log started again: what was shown belonged to the log before; the selector lists
-            // the fights anew with "Текущий бой" chosen.
-            shown_.ShowCurrentFight(*live);
-            cmbFights_->ChooseCurrentFight();
-        }
-        cmbFights_->UpdateFights(live->Fights());
-        shown_.ShowFollowed(*live, follow_->Path());
-        if (shown_.CurrentFightShown() && !cmbFights_->CurrentFightChosen())
-            cmbFights_->ChooseCurrentFight();
-        // A line that cannot be booked ends the booking as it ends a run; said once, without a box.
-        const auto& error = shown_.CurrentFightShown() ? live->CurrentFightError() : live->WholeLogError();
-        if (error && error != followError_)
-            ShowStatus(std::string(kRunStopped) + ": " + *error);
-        followError_ = error;
-        if (miniMeter_)
-            miniMeter_->Refresh();
-    });
-}
-
-void TfMain::ShowFollowState(int state, const QString& detail) {
-    const char* text = LogWatch::kFollowing;
-    switch (static_cast<LogWatch::State>(state)) {
-        case LogWatch::State::Following:
-            break;
-        case LogWatch::State::Missing:
-            text = LogWatch::kMissing;
-            break;
-        case LogWatch::State::Restarted:
-            text = LogWatch::kRestarted;
-            break;
-        case LogWatch::State::ReadFailed:
-            text = LogWatch::kReadFailed;
-            break;
-    }
-    QString shown = QString::fromUtf8(text);
-    if (!detail.isEmpty())
-        shown += (state == static_cast<int>(LogWatch::State::ReadFailed) ? QStringLiteral(" ")
-                                                                         : QStringLiteral(": ")) +
-                 detail;
-    statusPanel_->setText(shown);
+    Guarded(this, [this] { following_->FollowPath(PathFromBox(eFN_->text()), settings_, fightSettings_); });
 }
 
 void TfMain::ListFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
                         KnowledgeNotes notes) {
     // A calculation or a clear after following has stopped leaves nothing of the followed log to show.
-    if (!follow_->IsFollowing())
+    if (!watch_->IsFollowing())
         cmbFights_->SetCurrentFightEntry(false);
     shown_.SetFights(logPath, std::move(fights), std::move(notes));
     cmbFights_->SetFights(shown_.Fights());
@@ -434,29 +345,25 @@ void TfMain::ListFights(const std::filesystem::path& logPath, std::vector<Fight>
 
 void TfMain::RunAnalysis(const std::function<void()>& run) {
     running_ = true;
-    // The run pumps events: the follower must not show its tables meanwhile.
-    follow_->SetPaused(true);
+    following_->SetRunning(true);
     bCalc_->setEnabled(false);
     bClear_->setEnabled(false);
     cmbFights_->setEnabled(false);
     cbFollow_->setEnabled(false);
-    bNewMeasure_->setEnabled(false);
-    // The first pump of a run always processes events, so that the window shows at once that the run
-    // has started, however short the log; later pumps wait for the repaint interval.
-    sinceRepaint_.invalidate();
+    progress_->Begin();
     Guarded(this, [&] {
         try {
             run();
         } catch (...) {
             // The run stopped at a line: show what was booked and say so before the error box.
-            ProgressBar_->setValue(progressPosition_);
-            SetDataViewEnabled(DataView::ReferenceList, true);
-            SetDataViewEnabled(DataView::MainGrid, true);
-            ShowStatus(kRunStopped);
+            progress_->ShowPosition();
+            progress_->SetDataViewEnabled(DataView::ReferenceList, true);
+            progress_->SetDataViewEnabled(DataView::MainGrid, true);
+            progress_->ShowStatus(RunProgress::kRunStopped);
             throw;
         }
     });
-    ProgressBar_->setValue(progressPosition_);
+    progress_->ShowPosition();
     running_ = false;
     if (mobsHiddenAfterRun_) {
         shown_.SetMobsHidden(*mobsHiddenAfterRun_);
@@ -466,8 +373,7 @@ void TfMain::RunAnalysis(const std::function<void()>& run) {
     bClear_->setEnabled(true);
     cmbFights_->setEnabled(true);
     cbFollow_->setEnabled(true);
-    bNewMeasure_->setEnabled(follow_->IsFollowing());
-    follow_->SetPaused(false);
+    following_->SetRunning(false);
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         close();
@@ -490,19 +396,14 @@ void TfMain::bClearClick() {
         // empty.
         ListFights({}, {});
         tables_.mtList.Clear();
-        SetProgressPosition(0);
+        progress_->SetProgressPosition(0);
         const unsigned long code = platform::DeleteFileReportingError(PathFromBox(eFN_->text()));
-        if (follow_->IsFollowing()) {
-            // The follower starts again with the log the game writes next, from nothing.
-            follow_->Restart();
-            cmbFights_->ChooseCurrentFight();
-            shown_.ShowCurrentFight(*follow_->Analysis());
-        }
+        following_->LogCleared();
         if (code == 0) {
-            ShowStatus(kCleared);
+            progress_->ShowStatus(kCleared);
             return;
         }
-        ShowStatus(std::string(kClearFailed) + std::to_string(code));
+        progress_->ShowStatus(std::string(kClearFailed) + std::to_string(code));
         ShowMessageBox(
             {this, QStringLiteral("Error"), QString::fromUtf8(kNotDeleted), QMessageBox::Critical, true});
     });
@@ -532,63 +433,6 @@ void TfMain::bSettingsClick() {
 
 void TfMain::lUpdateClick() {
     Guarded(this, [this] { openUrl_(QUrl(QString::fromLatin1(kHomePageAddress))); });
-}
-
-void TfMain::ShowStatus(std::string_view text) {
-    statusPanel_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TfMain::SetProgressPosition(std::int32_t position) {
-    progressPosition_ = position;
-    ProgressBar_->setValue(position);
-}
-
-void TfMain::SetProgressMax(std::int32_t maximum) {
-    progressMax_ = maximum;
-    // A range of 0 to 0 would make the bar a busy indicator; an empty log shows an empty bar.
-    ProgressBar_->setMaximum(maximum > 0 ? maximum : 1);
-}
-
-void TfMain::StepProgress() {
-    if (progressPosition_ < progressMax_)
-        ++progressPosition_;
-}
-
-void TfMain::PumpEvents() {
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs)
-        return;
-    ProgressBar_->setValue(progressPosition_);
-    QCoreApplication::processEvents();
-    sinceRepaint_.start();
-}
-
-void TfMain::SetDataViewEnabled(DataView view, bool enabled) {
-    switch (view) {
-        case DataView::MainGrid:
-            DBGrid_->DataSource().setEnabled(enabled);
-            break;
-        case DataView::ReferenceList:
-            if (fStat_)
-                fStat_->DS().setEnabled(enabled);
-            break;
-        case DataView::Statistics:
-            if (fAdvanced_)
-                fAdvanced_->DS().setEnabled(enabled);
-            break;
-    }
-}
-
-void TfMain::SetStatisticsWindowVisible(bool visible) {
-    if (fAdvanced_)
-        fAdvanced_->setVisible(visible);
-}
-
-void TfMain::MarkTotalDamageSorted() {
-    DBGrid_->MarkTotalDamageSorted();
-}
-
-void TfMain::TrimWorkingSet() {
-    platform::TrimWorkingSet();
 }
 
 QRect TfMain::OuterGeometry() const {

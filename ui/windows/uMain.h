@@ -2,14 +2,13 @@
 // The main window: the path of the chat log, the calculate, clear, copy, help and settings buttons,
 // the follow switch and the new-measurement button, the fight selector, the result grid over mtList
 // (or over the chosen fight's table), the progress bar and the status bar. It owns the four tables and
-// the icon strip for the life of the program, runs the analysis on the calculate button and a fight's
-// own run on the selector, reports the runs' progress as their RunFeedback, and while "Следить за
-// логом" is on shows the fight in progress of the log as the game writes it.
+// the icon strip for the life of the program, lays its controls out and hands their clicks over: the
+// analysis runs report through RunProgress, and following the log is FollowController's.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "fights/shown_results.h"
@@ -31,15 +30,17 @@ namespace tally::ui {
 class ClickableLabel;
 class DBGrid;
 class FightSelector;
+class FollowController;
 class LogWatch;
 class MiniMeter;
+class RunProgress;
 class OuterPlacement;
 class TfAbout;
 class TfAdvanced;
 class TfSettings;
 class TfStat;
 
-class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSide {
+class TfMain final : public QMainWindow, public MainWindowSide {
     Q_OBJECT
 
   public:
@@ -51,7 +52,7 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
 
     // The auxiliary windows, created after the main window.
     void AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* about, TfAdvanced* advanced);
-    // The mini-meter, refreshed by the follow pass and saved with the settings; its button is here.
+    // The mini-meter, saved with the settings; its button is here.
     void AttachMiniMeter(MiniMeter* miniMeter) { miniMeter_ = miniMeter; }
     QPushButton* miniMeterButton() const { return bMiniMeter_; }
 
@@ -85,19 +86,8 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     void cbFollowClick(bool on);
     // "Новый замер": the fight in progress counts only what the game writes from now on.
     void bNewMeasureClick();
-    LogWatch& logWatch() { return *follow_; }
-
-    // RunFeedback: what an analysis run shows. Pumping and stepping are called for every few lines, so
-    // they only touch the widgets when enough time has passed since the last repaint.
-    void ShowStatus(std::string_view text) override;
-    void SetProgressPosition(std::int32_t position) override;
-    void SetProgressMax(std::int32_t maximum) override;
-    void StepProgress() override;
-    void PumpEvents() override;
-    void SetDataViewEnabled(DataView view, bool enabled) override;
-    void SetStatisticsWindowVisible(bool visible) override;
-    void MarkTotalDamageSorted() override;
-    void TrimWorkingSet() override;
+    LogWatch& logWatch() { return *watch_; }
+    FollowController& following() { return *following_; }
 
     // The outer rectangle, frame included, where the window is or, until the platform has framed it,
     // where it has been put.
@@ -116,12 +106,11 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     QString PathText() const override;
     void SetPathText(const QString& text) override;
 
-    static constexpr char kVersionText[] = "Версия программы: 1.2.2.0";
+    // The project's version, as the build names it.
+    static constexpr char kVersionText[] = "Версия программы: " TALLYSCOPE_VERSION;
     static constexpr char kCleared[] = "Chat.log успешно очищен!";
     static constexpr char kClearFailed[] = "Ошибка файла! Код:";
     static constexpr char kNotDeleted[] = "Лог-файл не удалён!";
-    static constexpr char kRunStopped[] = "Анализ остановлен из-за ошибки";
-    static constexpr char kFollowStopped[] = "Слежение за логом остановлено";
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,13 +125,8 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     // Lists the fights of the calculation of the log at logPath and shows the whole log.
     void ListFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
                     KnowledgeNotes notes = {});
-    void StartFollowing();
-    void StopFollowing();
     // Follows the log the path box names now, when it is another one than the log followed.
     void FollowPathOfBox();
-    // What the follower booked: the fights and the view shown brought up to date.
-    void ShowFollowed(bool restarted);
-    void ShowFollowState(int state, const QString& detail);
 
     AppSettings& settings_;
     FightSettings& fightSettings_;
@@ -163,8 +147,8 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     QCheckBox* cbFollow_ = nullptr;
     QPushButton* bNewMeasure_ = nullptr;
     QPushButton* bMiniMeter_ = nullptr;
-    LogWatch* follow_ = nullptr;
-    std::optional<std::string> followError_;  // the booking error last said in the status bar
+    LogWatch* watch_ = nullptr;
+    FollowController* following_ = nullptr;
     ClickableLabel* lUpdate_ = nullptr;
     FightSelector* cmbFights_ = nullptr;
     QPlainTextEdit* CBuf_ = nullptr;
@@ -173,6 +157,7 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     QStatusBar* Status_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     OuterPlacement* placement_ = nullptr;
+    std::unique_ptr<RunProgress> progress_;
 
     TfStat* fStat_ = nullptr;
     TfSettings* fSettings_ = nullptr;
@@ -185,9 +170,6 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     bool running_ = false;
     bool closeAfterRun_ = false;
     std::optional<bool> mobsHiddenAfterRun_;
-    std::int32_t progressMax_ = 100;
-    std::int32_t progressPosition_ = 0;
-    QElapsedTimer sinceRepaint_;
 };
 
 }  // namespace tally::ui

@@ -18,6 +18,8 @@
 
 namespace tally {
 
+class LineCutter;
+
 // Receives what the follower reads, in order.
 class FollowSink {
   public:
@@ -66,7 +68,7 @@ class LogFollower {
     bool everOpened_ = false;
     std::uint64_t position_ = 0;
     std::uint64_t lastSize_ = 0;
-    bool ended_ = false;  // the end-of-file mark was read: nothing after it counts
+    std::unique_ptr<LineCutter> cutter_;  // knows whether the end-of-file mark was read
     // The first bytes of the file, read again to tell a file rewritten from its start.
     std::string head_;
     // The bytes of the line whose line end has not arrived yet, and where it starts.

@@ -3,13 +3,13 @@
 // returns exactly what a full scan comparing the stored (cut) value with the search text returns:
 // stored values never exceed their width, so a longer search text is never found.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tallyscope/byte_words.h"
 
 namespace tally {
 
@@ -116,28 +116,9 @@ class TextIndex {
 
   public:
     static HashedText Hashed(std::string_view key) { return {key, Hash(key)}; }
-    // Whether two texts are the same, compared in place a word at a time: keys are short, and a call to
-    // memcmp costs more than comparing them.
+    // Whether two texts are the same, compared in place a word at a time.
     static bool SameText(std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        const char* p = a.data();
-        const char* q = b.data();
-        std::size_t n = a.size();
-        if (n >= 8) {
-            for (; n > 8; p += 8, q += 8, n -= 8)
-                if (Load<std::uint64_t>(p) != Load<std::uint64_t>(q))
-                    return false;
-            // The last eight bytes, overlapping those compared before.
-            return Load<std::uint64_t>(p + n - 8) == Load<std::uint64_t>(q + n - 8);
-        }
-        if (n >= 4)
-            return Load<std::uint32_t>(p) == Load<std::uint32_t>(q) &&
-                   Load<std::uint32_t>(p + n - 4) == Load<std::uint32_t>(q + n - 4);
-        for (std::size_t i = 0; i < n; ++i)
-            if (p[i] != q[i])
-                return false;
-        return true;
+        return a.size() == b.size() && bytes::Same(a.data(), b.data(), a.size());
     }
     // The hash of a pair of texts from the hashes of the two.
     static std::size_t PairHash(std::size_t first, std::size_t second) {
@@ -151,9 +132,7 @@ class TextIndex {
         const char* p = key.data();
         std::size_t n = key.size();
         for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, p, 8);
-            h = (h ^ chunk) * kMultiplier;
+            h = (h ^ bytes::Load<std::uint64_t>(p)) * kMultiplier;
             h ^= h >> 29;
         }
         if (n > 0) {
@@ -161,8 +140,7 @@ class TextIndex {
             // the key where it has them, as a copy of a length not known beforehand is a call.
             std::uint64_t chunk = 0;
             if (key.size() >= 8) {
-                std::memcpy(&chunk, p + n - 8, 8);
-                chunk = FromLittleEndian(chunk) >> (8 * (8 - n));
+                chunk = bytes::LoadLittleEndian(p + n - 8) >> (8 * (8 - n));
             } else {
                 for (std::size_t i = 0; i < n; ++i)
                     chunk |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
@@ -175,18 +153,6 @@ class TextIndex {
     }
 
   private:
-    template <class Word>
-    static Word Load(const char* at) {
-        Word word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    }
-    // A word loaded from memory with its first byte as the lowest, as on a little-endian machine.
-    static std::uint64_t FromLittleEndian(std::uint64_t word) {
-        if constexpr (std::endian::native == std::endian::big)
-            return __builtin_bswap64(word);
-        return word;
-    }
     // The slot holding key, or the free slot where it would go.
     std::size_t SlotIndex(std::string_view key, std::size_t hash) const {
         const std::size_t mask = slots_.size() - 1;

@@ -265,4 +265,4 @@ void AuxWindowsTest::statisticsAreNotChangedWhileTheLinkIsOff() {
 }
 
 TALLY_GUI_TEST_MAIN(AuxWindowsTest)
-#include "test_aux_windows.moc"
+#include "aux_windows_test.moc"

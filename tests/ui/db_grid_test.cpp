@@ -539,4 +539,4 @@ void DBGridTest::findDialogMovesTheCurrentCell() {
 }
 
 TALLY_GUI_TEST_MAIN(DBGridTest)
-#include "test_db_grid.moc"
+#include "db_grid_test.moc"

@@ -80,4 +80,4 @@ void ColumnFitTest::resizeIsAbsorbedOnTheRight() {
 }
 
 TALLY_GUI_TEST_MAIN(ColumnFitTest)
-#include "test_column_fit.moc"
+#include "column_fit_test.moc"

@@ -410,4 +410,4 @@ void GridModelsTest::referenceListModelsFollowTheirTables() {
 }
 
 TALLY_GUI_TEST_MAIN(GridModelsTest)
-#include "test_grid_models.moc"
+#include "grid_models_test.moc"
