@@ -65,7 +65,7 @@ EOF2
 start_x_session 1280x720x24 wm
 (cd "$appdir" && exec "$gui") > /dev/null 2>&1 &
 gui_pid=$!
-main=$(wait_for_window '^Tallyscope — измеритель') || { echo "the main window did not appear" >&2; exit 1; }
+wait_for_window '^Tallyscope — измеритель' > /dev/null || { echo "the main window did not appear" >&2; exit 1; }
 meter=$(wait_for_window 'мини-метр') || { echo "the mini-meter did not appear" >&2; exit 1; }
 
 # The game: a window started after the program, as a player starts the game, over most of the screen.
