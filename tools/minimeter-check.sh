@@ -63,6 +63,11 @@ Rows=8
 EOF2
 
 start_x_session 1280x720x24 wm
+# The checks ask openbox for the active window: wait until it says that it keeps one.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTED 2> /dev/null | grep -q _NET_ACTIVE_WINDOW && break
+    sleep 0.1
+done
 (cd "$appdir" && exec "$gui") > /dev/null 2>&1 &
 gui_pid=$!
 wait_for_window '^Tallyscope — измеритель' > /dev/null || { echo "the main window did not appear" >&2; exit 1; }
@@ -74,10 +79,12 @@ xmessage -geometry 800x600+470+40 -name game -title "Game" \
 game_pid=$!
 game=$(wait_for_window "^Game$") || { echo "the game window did not appear" >&2; exit 1; }
 # Openbox may still be setting itself up on a busy machine: the activation is tried again until it takes.
+activated=0
 for _ in $(seq 50); do
-    xdotool windowactivate --sync "$game" > /dev/null 2>&1 && break
+    xdotool windowactivate --sync "$game" > /dev/null 2>&1 && activated=1 && break
     sleep 0.2
 done
+[ "$activated" = 1 ] || { echo "the game window could not be activated" >&2; exit 1; }
 sleep 0.5
 
 failures=0
