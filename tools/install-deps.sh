@@ -6,7 +6,7 @@ set -euo pipefail
 # texts fit their boxes here as they do on Windows. Without it, fontconfig picks whatever sans-serif
 # font happens to be installed.
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-          fonts-liberation2 xvfb xauth time xdotool imagemagick)
+          fonts-liberation2 xvfb xauth time xdotool imagemagick libsqlite3-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
