@@ -374,81 +374,111 @@ std::int64_t HistoryStore::WriteFight(std::int64_t id, const FightRecord& record
     return id != 0 ? id : db_->LastInsertId();
 }
 
-StoreResult HistoryStore::Store(const std::vector<FightRecord>& fights) {
+void HistoryStore::RequireWritable() const {
     if (readOnly_)
         throw SqliteError("the history was written by a newer version of the program and is read-only",
                           SQLITE_READONLY);
-    StoreResult result;
-    Transaction transaction(*db_);
-    Statement find(*db_, "SELECT id FROM fight WHERE digest = ?1 AND byte_length = ?2");
-    Statement addCharacter(*db_,
-                           "INSERT INTO fight_character (fight_id, position, char_class, char_name, "
-                           "char_damage, char_dots, dmg_all, critical, dps) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-                           "?7, ?8, ?9)");
-    Statement addSkillStat(*db_,
-                           "INSERT INTO fight_skill_stat (fight_id, position, char_name, skill, att_cnt, "
-                           "crit_cnt, att_dmg, skill_class) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    Statement addDotUser(*db_,
-                         "INSERT INTO fight_dot_user (fight_id, position, last_used) VALUES (?1, ?2, ?3)");
-    for (const FightRecord& record : fights) {
-        find.BindBlob(1, DigestBytes(record.identity))
-            .Bind(2, static_cast<std::int64_t>(record.identity.length));
-        std::int64_t id = 0;
-        if (find.Step()) {
-            id = find.Int(0);
-            ++result.replaced;
-            for (const std::string_view table : kFightChildTables)
-                Statement(*db_, "DELETE FROM " + std::string(table) + " WHERE fight_id = ?1")
-                    .Bind(1, id)
-                    .Run();
-        } else {
-            ++result.added;
-        }
-        find.Reset();
-        const std::int64_t dotsList = ReferenceListId("dots", EncodeList(record.dots));
-        const std::int64_t skillsList = ReferenceListId("skills", EncodeList(record.skills));
-        id = WriteFight(id, record, dotsList, skillsList);
-        const Fight& fight = record.fight;
-        for (std::size_t position = 0; position < record.characters.size(); ++position) {
-            const CharacterRow& row = record.characters[position];
-            addCharacter.Bind(1, id)
-                .Bind(2, static_cast<std::int64_t>(position))
-                .Bind(3, std::int64_t{row.charClass})
-                .Bind(4, Cp1251ToUtf8(row.charName))
-                .Bind(5, row.charDamage)
-                .Bind(6, row.charDots)
-                .Bind(7, row.dmgAll)
-                .Bind(8, row.critical)
-                .Bind(9, Dps(row.dmgAll, fight))
-                .Run();
-        }
-        for (std::size_t position = 0; position < record.skillStats.size(); ++position) {
-            const SkillStatRow& row = record.skillStats[position];
-            const auto wide = [](const auto& value) {
-                return value ? std::optional<std::int64_t>(*value) : std::nullopt;
-            };
-            addSkillStat.Bind(1, id)
-                .Bind(2, static_cast<std::int64_t>(position))
-                .Bind(3, Cp1251ToUtf8(row.charName))
-                .Bind(4, Cp1251ToUtf8(row.skill))
-                .Bind(5, wide(row.attCnt))
-                .Bind(6, wide(row.critCnt))
-                .Bind(7, row.attDmg)
-                .Bind(8, wide(row.skillClass))
-                .Run();
-        }
-        for (std::size_t position = 0; position < record.dots.size(); ++position)
-            if (!record.dots[position].lastUsed.empty())
-                addDotUser.Bind(1, id)
-                    .Bind(2, static_cast<std::int64_t>(position))
-                    .Bind(3, Cp1251ToUtf8(record.dots[position].lastUsed))
-                    .Run();
+}
+
+struct HistoryStore::Batch::Statements {
+    explicit Statements(Connection& db)
+        : find(db, "SELECT id FROM fight WHERE digest = ?1 AND byte_length = ?2"),
+          addCharacter(db,
+                       "INSERT INTO fight_character (fight_id, position, char_class, char_name, char_damage, "
+                       "char_dots, dmg_all, critical, dps) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+          addSkillStat(
+              db,
+              "INSERT INTO fight_skill_stat (fight_id, position, char_name, skill, att_cnt, crit_cnt, "
+              "att_dmg, skill_class) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+          addDotUser(db, "INSERT INTO fight_dot_user (fight_id, position, last_used) VALUES (?1, ?2, ?3)") {}
+    Statement find;
+    Statement addCharacter;
+    Statement addSkillStat;
+    Statement addDotUser;
+};
+
+HistoryStore::Batch::Batch(HistoryStore& store)
+    : store_(store), transaction_(*store.db_), statements_(std::make_unique<Statements>(*store.db_)) {}
+
+HistoryStore::Batch::~Batch() = default;
+
+std::unique_ptr<HistoryStore::Batch> HistoryStore::BeginBatch() {
+    RequireWritable();
+    return std::make_unique<Batch>(*this);
+}
+
+void HistoryStore::Batch::Add(const FightRecord& record) {
+    Connection& db = *store_.db_;
+    Statements& s = *statements_;
+    s.find.BindBlob(1, DigestBytes(record.identity))
+        .Bind(2, static_cast<std::int64_t>(record.identity.length));
+    std::int64_t id = 0;
+    if (s.find.Step()) {
+        id = s.find.Int(0);
+        ++result_.replaced;
+        for (const std::string_view table : kFightChildTables)
+            Statement(db, "DELETE FROM " + std::string(table) + " WHERE fight_id = ?1").Bind(1, id).Run();
+    } else {
+        ++result_.added;
     }
+    s.find.Reset();
+    const std::int64_t dotsList = store_.ReferenceListId("dots", EncodeList(record.dots));
+    const std::int64_t skillsList = store_.ReferenceListId("skills", EncodeList(record.skills));
+    id = store_.WriteFight(id, record, dotsList, skillsList);
+    const Fight& fight = record.fight;
+    for (std::size_t position = 0; position < record.characters.size(); ++position) {
+        const CharacterRow& row = record.characters[position];
+        s.addCharacter.Bind(1, id)
+            .Bind(2, static_cast<std::int64_t>(position))
+            .Bind(3, std::int64_t{row.charClass})
+            .Bind(4, Cp1251ToUtf8(row.charName))
+            .Bind(5, row.charDamage)
+            .Bind(6, row.charDots)
+            .Bind(7, row.dmgAll)
+            .Bind(8, row.critical)
+            .Bind(9, Dps(row.dmgAll, fight))
+            .Run();
+    }
+    const auto wide = [](const auto& value) {
+        return value ? std::optional<std::int64_t>(*value) : std::nullopt;
+    };
+    for (std::size_t position = 0; position < record.skillStats.size(); ++position) {
+        const SkillStatRow& row = record.skillStats[position];
+        s.addSkillStat.Bind(1, id)
+            .Bind(2, static_cast<std::int64_t>(position))
+            .Bind(3, Cp1251ToUtf8(row.charName))
+            .Bind(4, Cp1251ToUtf8(row.skill))
+            .Bind(5, wide(row.attCnt))
+            .Bind(6, wide(row.critCnt))
+            .Bind(7, row.attDmg)
+            .Bind(8, wide(row.skillClass))
+            .Run();
+    }
+    for (std::size_t position = 0; position < record.dots.size(); ++position)
+        if (!record.dots[position].lastUsed.empty())
+            s.addDotUser.Bind(1, id)
+                .Bind(2, static_cast<std::int64_t>(position))
+                .Bind(3, Cp1251ToUtf8(record.dots[position].lastUsed))
+                .Run();
+}
+
+StoreResult HistoryStore::Batch::Commit() {
+    store_.DropUnusedLists();
+    transaction_.Commit();
+    return result_;
+}
+
+StoreResult HistoryStore::Store(const std::vector<FightRecord>& fights) {
+    const auto batch = BeginBatch();
+    for (const FightRecord& record : fights)
+        batch->Add(record);
+    return batch->Commit();
+}
+
+void HistoryStore::DropUnusedLists() {
     db_->Execute(
         "DELETE FROM reference_list WHERE id NOT IN (SELECT dots_list FROM fight) "
         "AND id NOT IN (SELECT skills_list FROM fight)");
-    transaction.Commit();
-    return result;
 }
 
 bool HistoryStore::Holds(const FightIdentity& identity) {
@@ -558,9 +588,7 @@ std::optional<FightRecord> HistoryStore::Load(std::int64_t id) {
 }
 
 int HistoryStore::Delete(const std::vector<std::int64_t>& ids) {
-    if (readOnly_)
-        throw SqliteError("the history was written by a newer version of the program and is read-only",
-                          SQLITE_READONLY);
+    RequireWritable();
     Transaction transaction(*db_);
     int deleted = 0;
     Statement remove(*db_, "DELETE FROM fight WHERE id = ?1");
@@ -572,9 +600,7 @@ int HistoryStore::Delete(const std::vector<std::int64_t>& ids) {
         deleted += static_cast<int>(db_->Changes());
         remove.Reset();
     }
-    db_->Execute(
-        "DELETE FROM reference_list WHERE id NOT IN (SELECT dots_list FROM fight) "
-        "AND id NOT IN (SELECT skills_list FROM fight)");
+    DropUnusedLists();
     transaction.Commit();
     return deleted;
 }

@@ -22,8 +22,8 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-void Connection::Fail(int code, std::string_view what) const {
-    throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(db_), code & 0xFF);
+void Connection::Fail(int code, std::string_view /*what*/) const {
+    throw SqliteError(sqlite3_errmsg(db_), code & 0xFF);
 }
 
 void Connection::Execute(std::string_view sql) {

@@ -44,9 +44,29 @@ class HistoryStore {
     bool ReadOnly() const { return readOnly_; }
     int Version() const { return version_; }
 
-    // Stores the fights of one calculation in one transaction: a fight already there (the same
-    // identity) gets the later tables and keeps its id. Throws SqliteError when the write fails; then
-    // nothing of this call is stored and nothing stored before is lost.
+    // The fights of one calculation, stored in one transaction: a fight already there (the same
+    // identity) gets the later tables and keeps its id. Nothing is stored until Commit; a batch
+    // destroyed without it stores nothing. Add and Commit throw SqliteError when the write fails; then
+    // nothing of the batch is stored and nothing stored before is lost.
+    class Batch {
+      public:
+        explicit Batch(HistoryStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void Add(const FightRecord& record);
+        StoreResult Commit();
+
+      private:
+        struct Statements;
+        HistoryStore& store_;
+        Transaction transaction_;
+        std::unique_ptr<Statements> statements_;
+        StoreResult result_;
+    };
+    std::unique_ptr<Batch> BeginBatch();
+
+    // The fights in one batch.
     StoreResult Store(const std::vector<FightRecord>& fights);
 
     // Whether a fight of this identity is stored.
@@ -62,6 +82,9 @@ class HistoryStore {
     HistoryStore(std::unique_ptr<Connection> connection, bool readOnly, int version);
 
   private:
+    void RequireWritable() const;
+    // Deletes the reference lists no stored fight names any more.
+    void DropUnusedLists();
     std::int64_t ReferenceListId(const char* kind, const std::string& rows);
     // Writes the fight's own row: a new one when id is 0, otherwise over the row of that id. Returns the id.
     std::int64_t WriteFight(std::int64_t id, const FightRecord& record, std::int64_t dotsList,
