@@ -255,8 +255,8 @@ TEST(HistoryStore, ADamagedFileIsSetAsideAndANewOneMade) {
         EXPECT_NE(said[0].find("history.db.corrupt-"), std::string::npos) << said[0];
         std::vector<std::filesystem::path> aside;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            if (entry.path().filename().string().starts_with("history.db.corrupt-") &&
-                entry.path().extension() != ".db-wal")
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with("history.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
                 aside.push_back(entry.path());
         ASSERT_FALSE(aside.empty()) << c.what;
         // history.db.corrupt-YYYYMMDD-HHMMSS
