@@ -21,6 +21,7 @@
 #include "app/outer_placement.h"
 #include "fights/fight_selector.h"
 #include "grid/db_grid.h"
+#include "history/history_desk.h"
 #include "live/log_watch.h"
 #include "models/data_link.h"
 #include "tallyscope/damage_report.h"
@@ -129,6 +130,9 @@ void TfMain::BuildLayout() {
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
     cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(224), Scaled(23));
     cmbFights_->StretchToParent(Scaled(224), Scaled(kClientSize.width() - 416));
+    history_ = new HistoryDesk(
+        this, Panel_, images_, shown_, [this](const QString& entry) { cmbFights_->ShowStoredFight(entry); },
+        [this](std::string_view text) { ShowStatus(text); });
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
     CBuf_->setObjectName(QStringLiteral("CBuf"));
@@ -207,6 +211,7 @@ void TfMain::FormCreate() {
         settingsFile_ = SettingsFilePath(appDir_);
         LoadSettings(settingsFile_, *this, settings_);
         LoadFightSettings(settingsFile_, fightSettings_);
+        history_->Start(settingsFile_, PathFromBox(appDir_));
         LoadReferenceTables(tables_.mtDots, tables_.mtSkills, PathFromBox(appDir_));
     });
 }
@@ -216,6 +221,7 @@ void TfMain::AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* ab
     fSettings_ = settingsWindow;
     fAbout_ = about;
     fAdvanced_ = advanced;
+    history_->AttachSettings(settingsWindow);
     shown_.AttachStatistics(advanced);
     // Following starts once every window it shows in is there.
     cbFollow_->setChecked(fightSettings_.follow);
@@ -227,6 +233,7 @@ void TfMain::FormClose() {
     Guarded(this, [this] {
         SaveSettings(settingsFile_, *this, settings_);
         SaveFightSettings(settingsFile_, fightSettings_);
+        history_->SaveSettings(settingsFile_);
     });
 }
 
@@ -273,6 +280,7 @@ void TfMain::bCalcClick() {
         }
         ListFights(log, splitter.Fights(), std::move(notes));
     });
+    history_->StoreFights(tables_, settings_, fightSettings_.fightGap, false);
     FollowPathOfBox();
 }
 
@@ -461,6 +469,7 @@ void TfMain::bClearClick() {
     if (running_)
         return;
     Guarded(this, [this] {
+        history_->StoreFights(tables_, settings_, fightSettings_.fightGap, true);
         // The fights were parts of the log that is being deleted: only the whole log's table is left,
         // empty.
         ListFights({}, {});

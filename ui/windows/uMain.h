@@ -31,6 +31,7 @@ namespace tally::ui {
 class ClickableLabel;
 class DBGrid;
 class FightSelector;
+class HistoryDesk;
 class LogWatch;
 class OuterPlacement;
 class TfAbout;
@@ -162,6 +163,7 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     std::optional<std::string> followError_;  // the booking error last said in the status bar
     ClickableLabel* lUpdate_ = nullptr;
     FightSelector* cmbFights_ = nullptr;
+    HistoryDesk* history_ = nullptr;
     QPlainTextEdit* CBuf_ = nullptr;
     DBGrid* DBGrid_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;
