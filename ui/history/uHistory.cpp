@@ -97,6 +97,8 @@ TfHistory::TfHistory(HistoryKeeper& keeper, FightShower show, QWidget* parent)
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons below it.
+    list_->setTabKeyNavigation(false);
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
@@ -129,6 +131,7 @@ TfHistory::TfHistory(HistoryKeeper& keeper, FightShower show, QWidget* parent)
         (*table)->setHorizontalHeaderLabels({QStringLiteral("Класс"), QStringLiteral("Персонаж"),
                                              QStringLiteral("Всего"), QStringLiteral("ДПС")});
         (*table)->verticalHeader()->hide();
+        (*table)->verticalHeader()->setDefaultSectionSize(list_->verticalHeader()->defaultSectionSize());
         (*table)->setEditTriggers(QAbstractItemView::NoEditTriggers);
         side->addWidget(*caption);
         side->addWidget(*table);
@@ -179,6 +182,8 @@ void TfHistory::Refresh() {
     }
     try {
         model_.SetFights(store->List(filter));
+        // Sized by the rows in view, so that ten thousand fights cost no more than a screen of them.
+        list_->resizeColumnsToContents();
         lState_->setText(QStringLiteral("Боёв: %1").arg(model_.rowCount()));
     } catch (const std::exception& error) {
         lState_->setText(QString::fromUtf8(error.what()));
