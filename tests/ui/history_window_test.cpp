@@ -185,7 +185,9 @@ class HistoryWindowTest : public QObject {
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray bytes = csv.readAll();
         // UTF-8 with a byte-order mark, so that a spreadsheet on Windows reads the names.
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "id,date,start,duration,target"));
+        QVERIFY(
+            bytes.startsWith("\xEF\xBB\xBF"
+                             "id,date,start,duration,target"));
         const QString text = QString::fromUtf8(bytes);
         QVERIFY(text.contains(QStringLiteral(",Манекен,")));
         QVERIFY(text.count(QStringLiteral("\r\n")) > 5);
@@ -199,6 +201,32 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(aside.size(), 1);
         Calculate(AppFile("Chat.log"));
         QCOMPARE(OpenHistory()->model().rowCount(), 4);
+    }
+
+    // While following, a fight is stored once the next one has started, and the fight in progress when
+    // following stops.
+    void followedFightsAreStoredAsTheyEnd() {
+        QFile sample(QStringLiteral(TALLYSCOPE_RESOURCES_DIR "/samples/Chat.log"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = sample.readAll().split('\n');
+        // Lines 1-264 hold the sample's fights 1 and 2; the second may still go on.
+        QByteArray firstTwo;
+        for (int i = 0; i < 264; ++i)
+            firstTwo += lines[i] + '\n';
+        QFile::remove(AppFile("Chat.log"));
+        tally::ui::test::WriteFile(AppFile("Chat.log"), firstTwo);
+        tally::ui::ProfileFile(AppFile("options.ini"))
+            .WriteString(u"FIGHTS", u"FollowInterval", QStringLiteral("100"));
+        Start();
+        Find<QLineEdit>(&Main(), "eFN")->setText(AppFile("Chat.log"));
+        QTest::mouseClick(Find<QCheckBox>(&Main(), "cbFollow"), Qt::LeftButton, {}, QPoint(4, 8));
+        TfHistory* window = OpenHistory();
+        QTRY_COMPARE(Main().shownResults().Fights().size(), std::size_t{2});
+        window->Refresh();
+        QCOMPARE(window->model().rowCount(), 1);
+        QTest::mouseClick(Find<QCheckBox>(&Main(), "cbFollow"), Qt::LeftButton, {}, QPoint(4, 8));
+        window->Refresh();
+        QCOMPARE(window->model().rowCount(), 2);
     }
 
     // With the switch off nothing is stored, and the settings file keeps the switch.

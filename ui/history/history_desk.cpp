@@ -98,6 +98,34 @@ void HistoryDesk::StoreFights(const AnalysisTables& tables, const AppSettings& s
         window_->Refresh();
 }
 
+void HistoryDesk::StoreFollowedFights(const AnalysisTables& tables, const AppSettings& settings,
+                                      std::int64_t gap, bool finishedOnly) {
+    const std::size_t fights = shown_.Fights().size();
+    const std::size_t over = finishedOnly && fights > 0 ? fights - 1 : fights;
+    // Fewer fights than stored: the log was started anew.
+    if (over < followedStored_)
+        followedStored_ = 0;
+    if (!keep_ || !keeper_ || over == followedStored_)
+        return;
+    CalculatedFights calculation;
+    calculation.log = shown_.LogPath();
+    calculation.fights = &shown_.Fights();
+    calculation.notes = &shown_.Notes();
+    calculation.lists = &tables;
+    calculation.settings = settings;
+    calculation.hideMobs = tables.mtList.IsFiltered();
+    calculation.gap = gap;
+    calculation.first = followedStored_;
+    calculation.end = over;
+    if (const auto failure = keeper_->StoreFights(calculation, true)) {
+        say_(*failure);
+        return;
+    }
+    followedStored_ = over;
+    if (window_ && window_->isVisible())
+        window_->Refresh();
+}
+
 void HistoryDesk::OpenWindow() {
     if (!keeper_)
         return;

@@ -50,6 +50,11 @@ class HistoryDesk final : public QObject {
     void StoreFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
                      bool onlyMissing);
 
+    // While following: the fights that are over (all but the last) once a new one has started, or,
+    // with finishedOnly false (following stops, the program closes), every fight of the followed log.
+    void StoreFollowedFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
+                             bool finishedOnly);
+
     void OpenWindow();
     bool Keep() const { return keep_; }
     void SetKeep(bool keep);
@@ -68,6 +73,8 @@ class HistoryDesk final : public QObject {
     QCheckBox* cbKeep_ = nullptr;
     TfHistory* window_ = nullptr;
     bool keep_ = true;
+    // The followed log's fights stored so far, counted from its first.
+    std::size_t followedStored_ = 0;
 };
 
 }  // namespace tally::ui

@@ -70,7 +70,8 @@ std::optional<std::string> HistoryKeeper::StoreFights(const CalculatedFights& ca
         const std::string logPath =
             platform::PathToUtf8(std::filesystem::absolute(calculation.log).lexically_normal());
         std::vector<history::FightRecord> records;
-        for (std::size_t index = 0; index < calculation.fights->size(); ++index) {
+        const std::size_t end = std::min(calculation.end, calculation.fights->size());
+        for (std::size_t index = calculation.first; index < end; ++index) {
             const Fight& fight = (*calculation.fights)[index];
             history::FightBytes bytes = history::ReadFightBytes(calculation.log, fight);
             if (onlyMissing && store_->Holds(bytes.identity))

@@ -25,6 +25,9 @@ struct CalculatedFights {
     AppSettings settings;
     bool hideMobs = false;
     std::int64_t gap = kDefaultFightGap;
+    // Only the fights from index first, and before index end (all of them by default).
+    std::size_t first = 0;
+    std::size_t end = static_cast<std::size_t>(-1);
 };
 
 class HistoryKeeper {

@@ -231,6 +231,8 @@ void TfMain::AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* ab
 
 void TfMain::FormClose() {
     Guarded(this, [this] {
+        if (follow_->IsFollowing())
+            history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, false);
         SaveSettings(settingsFile_, *this, settings_);
         SaveFightSettings(settingsFile_, fightSettings_);
         history_->SaveSettings(settingsFile_);
@@ -350,6 +352,7 @@ void TfMain::StopFollowing() {
             shown_.ShowFollowed(*live, follow_->Path());
         else
             shown_.KeepWholeLog(*live);
+        history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, false);
     }
     ShowStatus(kFollowStopped);
 }
@@ -373,6 +376,7 @@ void TfMain::ShowFollowed(bool restarted) {
         }
         cmbFights_->UpdateFights(live->Fights());
         shown_.ShowFollowed(*live, follow_->Path());
+        history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, true);
         if (shown_.CurrentFightShown() && !cmbFights_->CurrentFightChosen())
             cmbFights_->ChooseCurrentFight();
         // A line that cannot be booked ends the booking as it ends a run; said once, without a box.
