@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <system_error>
 
 #include "schema.h"
@@ -390,11 +391,33 @@ struct HistoryStore::Batch::Statements {
               db,
               "INSERT INTO fight_skill_stat (fight_id, position, char_name, skill, att_cnt, crit_cnt, "
               "att_dmg, skill_class) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-          addDotUser(db, "INSERT INTO fight_dot_user (fight_id, position, last_used) VALUES (?1, ?2, ?3)") {}
+          addDotUser(db, "INSERT INTO fight_dot_user (fight_id, position, last_used) VALUES (?1, ?2, ?3)"),
+          findName(db, "SELECT id FROM name WHERE text = ?1"),
+          addName(db, "INSERT INTO name (text) VALUES (?1)") {}
     Statement find;
     Statement addCharacter;
     Statement addSkillStat;
     Statement addDotUser;
+    Statement findName;
+    Statement addName;
+    std::map<std::string, std::int64_t, std::less<>> names;
+
+    // The id of a name's row, made when there is none.
+    std::int64_t NameId(Connection& db, const std::string& utf8) {
+        if (const auto known = names.find(utf8); known != names.end())
+            return known->second;
+        std::int64_t id = 0;
+        findName.Bind(1, utf8);
+        if (findName.Step()) {
+            id = findName.Int(0);
+        } else {
+            addName.Bind(1, utf8).Run();
+            id = db.LastInsertId();
+        }
+        findName.Reset();
+        names.emplace(utf8, id);
+        return id;
+    }
 };
 
 HistoryStore::Batch::Batch(HistoryStore& store)
@@ -446,8 +469,8 @@ void HistoryStore::Batch::Add(const FightRecord& record) {
         const SkillStatRow& row = record.skillStats[position];
         s.addSkillStat.Bind(1, id)
             .Bind(2, static_cast<std::int64_t>(position))
-            .Bind(3, Cp1251ToUtf8(row.charName))
-            .Bind(4, Cp1251ToUtf8(row.skill))
+            .Bind(3, s.NameId(db, Cp1251ToUtf8(row.charName)))
+            .Bind(4, s.NameId(db, Cp1251ToUtf8(row.skill)))
             .Bind(5, wide(row.attCnt))
             .Bind(6, wide(row.critCnt))
             .Bind(7, row.attDmg)
@@ -561,8 +584,9 @@ std::optional<FightRecord> HistoryStore::Load(std::int64_t id) {
     }
     Statement skillStats(
         *db_,
-        "SELECT char_name, skill, att_cnt, crit_cnt, att_dmg, skill_class FROM fight_skill_stat "
-        "WHERE fight_id = ?1 ORDER BY position");
+        "SELECT (SELECT text FROM name WHERE id = char_name), (SELECT text FROM name WHERE id = skill), "
+        "att_cnt, "
+        "crit_cnt, att_dmg, skill_class FROM fight_skill_stat WHERE fight_id = ?1 ORDER BY position");
     skillStats.Bind(1, id);
     while (skillStats.Step()) {
         SkillStatRow row;
@@ -601,6 +625,9 @@ int HistoryStore::Delete(const std::vector<std::int64_t>& ids) {
         remove.Reset();
     }
     DropUnusedLists();
+    db_->Execute(
+        "DELETE FROM name WHERE id NOT IN (SELECT char_name FROM fight_skill_stat) "
+        "AND id NOT IN (SELECT skill FROM fight_skill_stat)");
     transaction.Commit();
     return deleted;
 }

@@ -14,7 +14,8 @@ namespace tally::history {
 // a fight again keeps its row and id and replaces the rows of every child table. A later part of a
 // fight (its breakdown by target, the active times, the timeline) is a new migration that adds its own
 // fight_* tables and names them in kFightChildTables. The reference lists are stored once per distinct
-// content in `reference_list` and named by the fights that were calculated with them.
+// content in `reference_list` and named by the fights that were calculated with them. The per-skill
+// rows, hundreds a fight, name their character and skill by a row of `name`, which keeps each text once.
 inline constexpr std::array<std::string_view, 1> kMigrations = {
     R"sql(
 CREATE TABLE reference_list (
@@ -74,11 +75,15 @@ CREATE TABLE fight_character (
     dps INTEGER,
     PRIMARY KEY (fight_id, position)
 ) WITHOUT ROWID;
+CREATE TABLE name (
+    id INTEGER PRIMARY KEY,
+    text TEXT NOT NULL UNIQUE
+);
 CREATE TABLE fight_skill_stat (
     fight_id INTEGER NOT NULL REFERENCES fight (id) ON DELETE CASCADE,
     position INTEGER NOT NULL,
-    char_name TEXT NOT NULL,
-    skill TEXT NOT NULL,
+    char_name INTEGER NOT NULL REFERENCES name (id),
+    skill INTEGER NOT NULL REFERENCES name (id),
     att_cnt INTEGER,
     crit_cnt INTEGER,
     att_dmg INTEGER,
