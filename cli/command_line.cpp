@@ -11,11 +11,18 @@ const char* const kUsage =
     "                              [--fight N [--gap S]]\n"
     "       tallyscope fights LOG [--gap S] [the options of analyze] [--format table|json|csv]\n"
     "       tallyscope follow LOG [--gap S] [--interval MS] [the options of analyze]\n"
+    "       tallyscope history import LOG [--db FILE] [--gap S] [--calc-type N] [--show-advanced N]\n"
+    "                                     [--hide-mobs] [--dots F] [--skills F]\n"
+    "       tallyscope history list [--db FILE] [--format table|json|csv]\n"
+    "       tallyscope history show ID [--db FILE] [--format table|json|csv|report]\n"
+    "       tallyscope history delete ID... [--db FILE]\n"
     "\n"
     "Reads a chat log of the game client (Windows-1251) and prints the damage of every character:\n"
     "analyze over the whole log or one fight, fights lists the fights of the log, follow shows the\n"
     "fight in progress while the game writes the log, until interrupted: redrawn on a terminal,\n"
-    "otherwise one JSON object a line whenever it changes.\n"
+    "otherwise one JSON object a line whenever it changes. history keeps the fights of a log in a\n"
+    "database (import), lists them newest first, prints one as analyze --fight printed it, and deletes\n"
+    "them.\n"
     "\n"
     "  --calc-type N       0: DoTs go to the last character who used the skill (default);\n"
     "                      any other value: DoTs are divided between characters of one class\n"
@@ -32,8 +39,10 @@ const char* const kUsage =
     "  --interval MS       follow: read the log every MS milliseconds (default 1000)\n"
     "  --threads N         threads that work out the lines (default: one per processor; 1: none\n"
     "                      besides the one that books them)\n"
+    "  --db FILE           history: the database (default: history.db in the current directory)\n"
     "\n"
-    "Exit codes: 0 the analysis completed, 1 it ended with an error, 2 usage error, 3 no file at LOG.\n";
+    "Exit codes: 0 the analysis completed, 1 it ended with an error (or the history cannot be opened\n"
+    "or written), 2 usage error (also an unknown fight id), 3 no file at LOG.\n";
 
 namespace {
 

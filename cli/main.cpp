@@ -1,80 +1,26 @@
 // tallyscope analyze: reads a chat log and prints the damage of every character, over the whole log
 // or one fight. tallyscope fights: lists the fights of a log. tallyscope follow: shows the fight in
-// progress while the game writes the log.
+// progress while the game writes the log. tallyscope history: keeps fights in a database and shows
+// them again.
 
 #include <clocale>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "analysis_steps.h"
 #include "command_line.h"
-#include "console_feedback.h"
 #include "follow_command.h"
+#include "history_command.h"
 #include "result_writers.h"
 #include "standard_streams.h"
-#include "tallyscope/analysis_run.h"
-#include "tallyscope/damage_report.h"
-#include "tallyscope/errors.h"
 #include "tallyscope/platform.h"
-#include "tallyscope/reference_tables.h"
 
 namespace {
 
 using namespace tally;
 
-enum ExitCode { kCompleted = 0, kRunFailed = 1, kUsageError = 2, kNoLogFile = 3 };
-
-// The reference lists and the mob filter, as at the desktop start-up: a list that cannot be read stops
-// the loading there and the program goes on with what it has.
-void PrepareTables(const cli::AnalyzeOptions& options, AnalysisTables& tables) {
-    try {
-        LoadReferenceTables(tables.mtDots, tables.mtSkills, platform::PathFromUtf8(options.dotsFile),
-                            platform::PathFromUtf8(options.skillsFile));
-    } catch (const std::exception& error) {
-        std::cerr << "tallyscope: " << error.what() << "\n";
-    }
-    tables.mtList.SetFiltered(options.hideMobs);
-}
-
-int NoLogFile(const cli::AnalyzeOptions& options) {
-    std::cerr << "tallyscope: " << kStatusNoFile << " (" << options.logPath << ")\n";
-    return kNoLogFile;
-}
-
-// A run over the whole log, or over one fight when fight is given, started from what the log showed
-// before it.
-cli::RunOutcome RunOnce(const cli::AnalyzeOptions& options, AnalysisTables& tables, const Fight* fight,
-                        const PriorKnowledge* prior = nullptr) {
-    cli::ConsoleFeedback feedback;
-    cli::RunOutcome outcome;
-    try {
-        RunScope scope;
-        scope.fight = fight;
-        scope.prior = prior;
-        scope.threads = options.threads;
-        AnalysisRun(platform::PathFromUtf8(options.logPath), tables, options.settings, feedback, scope);
-    } catch (const std::exception& error) {
-        outcome.error = error.what();
-    }
-    outcome.status = feedback.status;
-    outcome.progressMax = feedback.progressMax;
-    return outcome;
-}
-
-// The log's fights and who was who at each one's start, from a run over the whole log into tables.
-FightsOfLog ReadFights(const cli::AnalyzeOptions& options, AnalysisTables& tables) {
-    AppSettings settings = options.settings;
-    settings.showAdvanced = 0;  // who is who does not depend on the statistics
-    return ReadFightsOfLog(platform::PathFromUtf8(options.logPath), options.gap, tables, settings,
-                           options.threads);
-}
-
-std::int64_t TotalDamage(const CharacterTable& mtList) {
-    std::int64_t total = 0;
-    for (const CharacterRow& row : mtList.Rows())
-        total += row.dmgAll;
-    return total;
-}
+using namespace tally::cli;
 
 int Analyze(const cli::AnalyzeOptions& options) {
     AnalysisTables tables;
@@ -105,22 +51,7 @@ int Analyze(const cli::AnalyzeOptions& options) {
         fight->damage = TotalDamage(tables.mtList);
         fight->error = outcome.error;
     }
-    const Fight* shown = fight ? &fight->fight : nullptr;
-    switch (options.format) {
-        case cli::OutputFormat::Json:
-            cli::WriteJson(std::cout, tables, outcome, fight ? &*fight : nullptr);
-            break;
-        case cli::OutputFormat::Csv:
-            cli::WriteCsv(std::cout, tables.mtList, shown);
-            break;
-        case cli::OutputFormat::Report:
-            std::cout << (shown ? BuildFightDamageReport(tables.mtList, *shown)
-                                : BuildDamageReport(tables.mtList));
-            break;
-        case cli::OutputFormat::Table:
-            cli::WriteTable(std::cout, tables.mtList, outcome, shown);
-            break;
-    }
+    cli::WriteResult(std::cout, options.format, tables, outcome, fight ? &*fight : nullptr);
     std::cout.flush();
     if (outcome.error) {
         if (options.format != cli::OutputFormat::Table)
@@ -184,6 +115,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     tally::cli::PrepareStandardStreams();
     const std::vector<std::string> arguments = tally::cli::CommandLineArguments(argc, argv);
+    if (!arguments.empty() && arguments[0] == "history")
+        return cli::RunHistoryCommand(arguments);
     const auto parsed = cli::ParseCommandLine(arguments);
     if (parsed.helpRequested) {
         std::cout << cli::kUsage;

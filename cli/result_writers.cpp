@@ -11,24 +11,6 @@
 namespace tally::cli {
 namespace {
 
-std::string JsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonText(std::string_view cp1251) {
     return JsonString(Cp1251ToUtf8(cp1251));
 }
@@ -65,15 +47,6 @@ std::string Pad(const std::string& text, std::size_t width, bool right) {
     return right ? fill + text : text + fill;
 }
 
-std::string CsvField(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
-        return utf8;
-    std::string out = "\"";
-    for (const char c : utf8)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 std::string Critical(const CharacterRow& row, int decimals) {
     return row.critical ? FormatFixed4(*row.critical, decimals) : "";
 }
@@ -102,7 +75,35 @@ std::string FightJson(const FightOutcome& entry) {
            ", \"error\": " + (entry.error ? JsonString(*entry.error) : "null") + "}";
 }
 
-// Columns of text lined up for a terminal: right-aligned ones padded on the left, trailing blanks cut.
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string CsvField(const std::string& utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
+        return utf8;
+    std::string out = "\"";
+    for (const char c : utf8)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
 void WriteColumns(std::ostream& out, const std::vector<std::string>& titles,
                   const std::vector<bool>& rightAligned, const std::vector<std::vector<std::string>>& cells) {
     std::vector<std::size_t> widths;
@@ -127,8 +128,6 @@ void WriteColumns(std::ostream& out, const std::vector<std::string>& titles,
     for (const auto& line : cells)
         printLine(line);
 }
-
-}  // namespace
 
 void WriteJson(std::ostream& out, AnalysisTables& tables, const RunOutcome& outcome,
                const FightOutcome* fight) {

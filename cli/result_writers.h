@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tallyscope/accounting.h"
@@ -37,6 +38,15 @@ void WriteCsv(std::ostream& out, const CharacterTable& mtList, const Fight* figh
 // naming the fight comes first and a DPS column follows the total.
 void WriteTable(std::ostream& out, const CharacterTable& mtList, const RunOutcome& outcome,
                 const Fight* fight = nullptr);
+
+// A JSON string of UTF-8 text, quoted and escaped.
+std::string JsonString(std::string_view utf8);
+// A CSV field, quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& utf8);
+// Columns of text lined up for a terminal under a title line and a rule: right-aligned ones padded on
+// the left, trailing blanks cut.
+void WriteColumns(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<bool>& rightAligned, const std::vector<std::vector<std::string>>& cells);
 
 // The fights of a log: {"gap": S, "fights": [...]}.
 void WriteFightsJson(std::ostream& out, std::int64_t gap, const std::vector<FightOutcome>& fights);

@@ -7,7 +7,7 @@ set -euo pipefail
 # font happens to be installed.
 # qt6-translations-l10n holds Qt's own texts in Russian (the standard buttons, the file dialog).
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-          qt6-translations-l10n fonts-liberation2 xvfb xauth time xdotool imagemagick)
+          qt6-translations-l10n fonts-liberation2 xvfb xauth time xdotool imagemagick libsqlite3-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -2,13 +2,14 @@
 # Takes a screenshot of the desktop program after it has analysed the sample chat log: the main window
 # with the DoT columns shown and, beside it, the per-skill statistics window.
 #
-#   tools/screenshot.sh [OUT.png] [BUILD_DIR] [FIGHT|live]
+#   tools/screenshot.sh [OUT.png] [BUILD_DIR] [FIGHT|live|history]
 #
 # OUT.png defaults to docs/screenshot.png, BUILD_DIR to build/release (as tools/run-sample.sh builds
 # it). FIGHT, from 1, is chosen in the fight selector after the calculation; without it the whole log
 # is shown. With "live" the program starts with "Следить за логом" on, over a log that holds the sample's
 # first two fights, while a writer in the background appends the third one a few lines at a time as
-# the game would; the screenshot is taken in the middle of that fight. Nothing is built here. Needs Xvfb, xdotool and ImageMagick (tools/install-deps.sh); with
+# the game would; the screenshot is taken in the middle of that fight. With "history" the window «История боёв»
+# is shot after the calculation, with its two newest fights compared. Nothing is built here. Needs Xvfb, xdotool and ImageMagick (tools/install-deps.sh); with
 # openbox installed the windows get their frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,12 @@ out=${1:-docs/screenshot.png}
 build=${2:-build/release}
 fight=${3:-0}
 live=0
+history=0
 if [ "$fight" = live ]; then
     live=1
+    fight=0
+elif [ "$fight" = history ]; then
+    history=1
     fight=0
 fi
 case "$fight" in ''|*[!0-9]*) echo "FIGHT must be a fight number from 1, or live" >&2; exit 2 ;; esac
@@ -38,6 +43,8 @@ mkdir -p "$(dirname "$out")"
 readonly screen=1040x740x24 calc_x=77 calc_y=48
 # The fight selector, at 192, 108 and 224 by 23 in the layout.
 readonly fights_x=243 fights_y=96
+# The history button, at 391, 80 and 25 by 25 in the layout.
+readonly history_x=323 history_y=74
 
 appdir=$(mktemp -d)
 xvfb_pid=
@@ -129,6 +136,23 @@ if [ "$fight" -gt 0 ]; then
     for _ in $(seq "$fight"); do xdotool key Down; done
     xdotool key Return
     sleep 2
+fi
+if [ "$history" = 1 ]; then
+    xdotool mousemove --window "$window" "$history_x" "$history_y" click 1
+    sleep 1.5
+    shot=$(xdotool search --onlyvisible --name '^История боёв$' 2> /dev/null | head -n1)
+    [ -n "$shot" ] || { echo "the history window did not appear" >&2; exit 1; }
+    # The list has the focus once clicked: the first two fights chosen, then compared.
+    xdotool windowactivate --sync "$shot" 2> /dev/null || true
+    xdotool mousemove --window "$shot" 120 60 click 1
+    xdotool key shift+Down
+    xdotool key Tab Tab space
+    sleep 0.5
+    xdotool mousemove 0 0
+    sleep 1
+    import -window "$shot" "$out"
+    echo "screenshot: $out"
+    exit 0
 fi
 xdotool mousemove 0 0
 sleep 1

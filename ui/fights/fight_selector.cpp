@@ -12,6 +12,8 @@ FightSelector::FightSelector(QWidget* parent) : QComboBox(parent) {
     SetFights({});
     // Only the user's choice switches the tables; the program's own resets after a run do not.
     connect(this, &QComboBox::activated, this, [this](int entry) {
+        if (entry == storedEntry_)
+            return;
         if (currentFightEntry_ && entry == 0)
             emit currentFightChosen();
         else
@@ -21,6 +23,7 @@ FightSelector::FightSelector(QWidget* parent) : QComboBox(parent) {
 
 void FightSelector::SetFights(const std::vector<Fight>& fights) {
     clear();
+    storedEntry_ = -1;
     if (currentFightEntry_)
         addItem(QString::fromUtf8(kCurrentFight));
     addItem(QString::fromUtf8(kWholeLog));
@@ -31,6 +34,10 @@ void FightSelector::SetFights(const std::vector<Fight>& fights) {
 }
 
 void FightSelector::UpdateFights(const std::vector<Fight>& fights) {
+    if (storedEntry_ >= 0) {
+        removeItem(storedEntry_);
+        storedEntry_ = -1;
+    }
     const int first = WholeLogEntry() + 1;
     if (static_cast<std::size_t>(count() - first) > fights.size()) {
         SetFights(fights);
@@ -54,11 +61,22 @@ void FightSelector::UpdateFights(const std::vector<Fight>& fights) {
         FitListWidth();
 }
 
+void FightSelector::ShowStoredFight(const QString& text) {
+    if (storedEntry_ >= 0)
+        removeItem(storedEntry_);
+    addItem(text);
+    storedEntry_ = count() - 1;
+    setCurrentIndex(storedEntry_);
+    FitListWidth();
+}
+
 void FightSelector::SetCurrentFightEntry(bool shown) {
     if (shown == currentFightEntry_)
         return;
     const int chosen = currentIndex();
     currentFightEntry_ = shown;
+    if (storedEntry_ >= 0)
+        storedEntry_ += shown ? 1 : -1;
     if (shown) {
         insertItem(0, QString::fromUtf8(kCurrentFight));
         setCurrentIndex(chosen + 1);

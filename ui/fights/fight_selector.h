@@ -34,6 +34,10 @@ class FightSelector final : public QComboBox {
     void ChooseCurrentFight();
     bool CurrentFightChosen() const { return currentFightEntry_ && currentIndex() == 0; }
 
+    // Puts an entry for a fight of the history at the end, «История: бой от 12.12 21:14», and chooses
+    // it; the entry goes with the next listing of the fights. Choosing it again changes nothing.
+    void ShowStoredFight(const QString& text);
+
     // From now on the box keeps its right edge rightMargin pixels inside its parent's right edge as the
     // parent is resized, never narrower than minimumWidth, so that a wider window shows more of the
     // entries.
@@ -59,6 +63,7 @@ class FightSelector final : public QComboBox {
     int minimumWidth_ = 0;
     int rightMargin_ = -1;  // negative: the box keeps the width it is given
     bool currentFightEntry_ = false;
+    int storedEntry_ = -1;  // the entry of a fight of the history; -1 when there is none
 };
 
 }  // namespace tally::ui

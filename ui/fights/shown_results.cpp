@@ -88,7 +88,26 @@ void ShownResults::SetFights(const std::filesystem::path& logPath, std::vector<F
 
 void ShownResults::ShowWholeLog() {
     shownFight_.reset();
+    storedShown_ = false;
     Show(wholeLog_);
+}
+
+void ShownResults::ShowStoredFight(const history::FightRecord& record) {
+    Keep(*shown_);
+    const bool hidden = wholeLogTables_.mtList.IsFiltered();
+    history::RestoreTables(record, fight_);
+    fight_.mtList.SetFiltered(hidden);
+    fightView_.combatSeconds = record.fight.Duration();
+    fightView_.markerColumn = grid_ ? grid_->characterModel()->columnOf("DmgAll") : -1;
+    fightView_.markerOrder = Qt::DescendingOrder;
+    fightView_.statisticsLinked = !record.skillStats.empty();
+    fightView_.statisticsVisible = fightView_.statisticsLinked && fightView_.statisticsVisible;
+    // Not a fight of the log: following leaves it shown, and the report is the stored fight's.
+    shownFight_.reset();
+    storedShown_ = true;
+    shownFightAsRun_ = record.fight;
+    shown_ = &fightView_;
+    Apply(fightView_);
 }
 
 void ShownResults::StartFollowing(const LiveAnalysis& live) {
@@ -112,6 +131,7 @@ void ShownResults::ShowCurrentFight(const LiveAnalysis& live) {
         liveView_.statisticsLinked = statistics;
         liveView_.statisticsVisible = statistics;
         shownFight_.reset();
+        storedShown_ = false;
         shown_ = &liveView_;
         Apply(liveView_);
     }
@@ -211,6 +231,7 @@ void ShownResults::ShowFight(std::size_t index, const AppSettings& settings, Run
     fightView_.statisticsVisible = shown_->statisticsVisible;
     shown_ = &fightView_;
     shownFight_ = index;
+    storedShown_ = false;
     shownFightAsRun_ = fight;
     Apply(fightView_);
     const PriorKnowledge prior = notes_.Before(index);
@@ -218,7 +239,7 @@ void ShownResults::ShowFight(std::size_t index, const AppSettings& settings, Run
 }
 
 std::string ShownResults::Report() {
-    if (shownFight_)
+    if (shownFight_ || storedShown_)
         return BuildFightDamageReport(fight_.mtList, *shownFightAsRun_);
     if (shown_ == &liveView_)
         return liveFight_ ? BuildFightDamageReport(live_.mtList, *liveFight_)

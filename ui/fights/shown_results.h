@@ -23,6 +23,7 @@
 #include "tallyscope/accounting.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/fights.h"
+#include "tallyscope/history/fight_record.h"
 #include "tallyscope/live_analysis.h"
 #include "tallyscope/prior_knowledge.h"
 
@@ -46,11 +47,18 @@ class ShownResults {
     void SetFights(const std::filesystem::path& logPath, std::vector<Fight> fights,
                    KnowledgeNotes notes = {});
     const std::vector<Fight>& Fights() const { return fights_; }
+    // The log of the last calculation and who was who at each of its fights' start.
+    const std::filesystem::path& LogPath() const { return logPath_; }
+    const KnowledgeNotes& Notes() const { return notes_; }
 
     void ShowWholeLog();
     // Shows fight `index` and runs it alone with the switches of settings, reading only its bytes of the
     // log, from who was who before it. An error of the run propagates; what was booked stays shown.
     void ShowFight(std::size_t index, const AppSettings& settings, RunFeedback& feedback);
+
+    // Shows a fight of the history: its tables as they were stored, in the fight's own tables, with
+    // the damage per second over its duration. "Весь лог" or a fight of the log brings the log back.
+    void ShowStoredFight(const history::FightRecord& record);
 
     // Shows the fight in progress of the followed log, with the statistics as the live analysis books
     // them, and derives its tables from live.
@@ -67,7 +75,8 @@ class ShownResults {
     // Following starts: the whole log's statistics stand as the live analysis books them.
     void StartFollowing(const LiveAnalysis& live);
 
-    // The fight shown; none for the whole log and the fight in progress.
+    bool StoredFightShown() const { return storedShown_; }
+    // The fight shown; none for the whole log, the fight in progress and a fight of the history.
     std::optional<std::size_t> ShownFight() const { return shownFight_; }
     CharacterTable& ShownCharacters() { return *shown_->mtList; }
     SkillStatTable& ShownSkillStats() { return *shown_->mtAdv; }
@@ -120,6 +129,7 @@ class ShownResults {
     View liveView_;
     View* shown_ = &wholeLog_;
     std::optional<std::size_t> shownFight_;
+    bool storedShown_ = false;  // a fight of the history is shown
     // The fight shown as it was when it was run: a followed log's last fight may have grown since.
     std::optional<Fight> shownFightAsRun_;
     DBGrid* grid_ = nullptr;

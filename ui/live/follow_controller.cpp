@@ -55,6 +55,7 @@ void FollowController::Stop() {
     }
     status_.ShowStatus(kStopped);
     emit refreshed();
+    emit stopped();
 }
 
 void FollowController::FollowPath(const std::filesystem::path& path, const AppSettings& settings,

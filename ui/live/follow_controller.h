@@ -52,6 +52,8 @@ class FollowController final : public QObject {
     // What is shown was brought up to date with what the game wrote: windows that show the same view
     // follow in the same pass.
     void refreshed();
+    // Reading stopped; what was shown stays.
+    void stopped();
 
   private:
     void ShowBooked(bool restarted);

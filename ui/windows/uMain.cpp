@@ -23,6 +23,7 @@
 #include "fights/fight_selector.h"
 #include "grid/db_grid.h"
 #include "live/follow_controller.h"
+#include "history/history_desk.h"
 #include "live/log_watch.h"
 #include "minimeter/meter_look.h"
 #include "minimeter/mini_meter.h"
@@ -132,12 +133,15 @@ void TfMain::BuildLayout() {
     lUpdate_->setGeometry(Scaled(24), Scaled(111), Scaled(126), Scaled(16));
     lUpdate_->setCursor(Qt::PointingHandCursor);
     // The fight selector takes the free space right of the version label, centred on the label's line:
-    // from under the copy button to the right edge of the settings button, or further right in a
-    // wider window, as far from the panel's edge as the settings button is in the layout.
+    // from under the copy button to the history button under the right column, or further right in a
+    // wider window.
     cmbFights_ = new FightSelector(Panel_);
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
-    cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(224), Scaled(23));
-    cmbFights_->StretchToParent(Scaled(224), Scaled(kClientSize.width() - 416));
+    cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(193), Scaled(23));
+    cmbFights_->StretchToParent(Scaled(193), Scaled(kClientSize.width() - 385));
+    history_ = new HistoryDesk(
+        this, Panel_, images_, shown_, [this](const QString& entry) { cmbFights_->ShowStoredFight(entry); },
+        [this](std::string_view text) { progress_->ShowStatus(text); });
     // A wider window gives the path box the room a real path to the game's folder takes; the buttons
     // right of it keep their distance from the right edge, and those under them stay in their column.
     // Up to the width of the smallest window every control stands where the layout puts it.
@@ -146,7 +150,8 @@ void TfMain::BuildLayout() {
     stretch->Stretch(eFN_);
     for (QWidget* rightColumn : {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_),
                                  static_cast<QWidget*>(bClear_), static_cast<QWidget*>(bSettings_),
-                                 static_cast<QWidget*>(bNewMeasure_), static_cast<QWidget*>(bMiniMeter_)})
+                                 static_cast<QWidget*>(bNewMeasure_), static_cast<QWidget*>(bMiniMeter_),
+                                 static_cast<QWidget*>(history_->button())})
         stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
@@ -179,6 +184,11 @@ void TfMain::BuildLayout() {
     setStatusBar(Status_);
     progress_ = std::make_unique<RunProgress>(statusPanel_, ProgressBar_, DBGrid_);
     following_ = new FollowController(*watch_, shown_, *cmbFights_, *bNewMeasure_, *progress_, tables_, this);
+    // The history keeps each followed fight once the next one starts, and every one when following stops.
+    connect(following_, &FollowController::refreshed, this,
+            [this] { history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, true); });
+    connect(following_, &FollowController::stopped, this,
+            [this] { history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, false); });
 
     // Tab order: the grid, then the panel's controls in the layout's order; the bars take no focus.
     ProgressBar_->setFocusPolicy(Qt::NoFocus);
@@ -225,6 +235,7 @@ void TfMain::FormCreate() {
         settingsFile_ = SettingsFilePath(appDir_);
         LoadSettings(settingsFile_, *this, settings_);
         LoadFightSettings(settingsFile_, fightSettings_);
+        history_->Start(settingsFile_, PathFromBox(appDir_));
         LoadReferenceTables(tables_.mtDots, tables_.mtSkills, PathFromBox(appDir_));
     });
 }
@@ -234,6 +245,7 @@ void TfMain::AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* ab
     fSettings_ = settingsWindow;
     fAbout_ = about;
     fAdvanced_ = advanced;
+    history_->AttachSettings(settingsWindow);
     shown_.AttachStatistics(advanced);
     progress_->AttachWindows(stat, advanced);
     // Following starts once every window it shows in is there.
@@ -244,10 +256,13 @@ void TfMain::AttachWindows(TfStat* stat, TfSettings* settingsWindow, TfAbout* ab
 
 void TfMain::FormClose() {
     Guarded(this, [this] {
+        if (watch_->IsFollowing())
+            history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, false);
         SaveSettings(settingsFile_, *this, settings_);
         SaveFightSettings(settingsFile_, fightSettings_);
         if (miniMeter_)
             miniMeter_->Save(settingsFile_);
+        history_->SaveSettings(settingsFile_);
     });
 }
 
@@ -294,6 +309,7 @@ void TfMain::bCalcClick() {
         }
         ListFights(log, splitter.Fights(), std::move(notes));
     });
+    history_->StoreFights(tables_, settings_, fightSettings_.fightGap, false);
     FollowPathOfBox();
 }
 
@@ -392,6 +408,7 @@ void TfMain::bClearClick() {
     if (running_)
         return;
     Guarded(this, [this] {
+        history_->StoreFights(tables_, settings_, fightSettings_.fightGap, true);
         // The fights were parts of the log that is being deleted: only the whole log's table is left,
         // empty.
         ListFights({}, {});

@@ -31,6 +31,7 @@ class ClickableLabel;
 class DBGrid;
 class FightSelector;
 class FollowController;
+class HistoryDesk;
 class LogWatch;
 class MiniMeter;
 class RunProgress;
@@ -151,6 +152,7 @@ class TfMain final : public QMainWindow, public MainWindowSide {
     FollowController* following_ = nullptr;
     ClickableLabel* lUpdate_ = nullptr;
     FightSelector* cmbFights_ = nullptr;
+    HistoryDesk* history_ = nullptr;
     QPlainTextEdit* CBuf_ = nullptr;
     DBGrid* DBGrid_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;

@@ -1,0 +1,147 @@
+#include "history/history_desk.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "app/layout_scale.h"
+#include "fights/shown_results.h"
+#include "grid/img_list.h"
+#include "history/uHistory.h"
+#include "settings/profile_file.h"
+
+namespace tally::ui {
+namespace {
+
+// The right-hand column of the panel holds the icon buttons (help, settings); the history's is the
+// third, level with "Новый замер" (120-DPI layout units).
+// Right of the fight selector, whose entries it adds to.
+constexpr QRect kButtonRect{391, 107, 25, 25};
+// The settings window grows by one row of a check box for the switch.
+constexpr int kSwitchRow = 24;
+constexpr int kSwitchLeft = 8;
+constexpr int kSwitchWidth = 287;
+constexpr int kSwitchHeight = 17;
+
+}  // namespace
+
+HistoryDesk::HistoryDesk(QWidget* mainWindow, QWidget* panel, const ImgList& images, ShownResults& shown,
+                         std::function<void(const QString&)> showEntry, Say say)
+    : QObject(mainWindow),
+      mainWindow_(mainWindow),
+      shown_(shown),
+      showEntry_(std::move(showEntry)),
+      say_(std::move(say)) {
+    bHistory_ = new QPushButton(images.icon(ImgList::kOpen), QString(), panel);
+    bHistory_->setObjectName(QStringLiteral("bHistory"));
+    bHistory_->setGeometry(Scaled(kButtonRect.x()), Scaled(kButtonRect.y()), Scaled(kButtonRect.width()),
+                           Scaled(kButtonRect.height()));
+    bHistory_->setIconSize(QSize(ImgList::kSize, ImgList::kSize));
+    bHistory_->setToolTip(QStringLiteral("История боёв"));
+    connect(bHistory_, &QPushButton::clicked, this, &HistoryDesk::OpenWindow);
+}
+
+HistoryDesk::~HistoryDesk() = default;
+
+void HistoryDesk::Start(const QString& settingsFile, const std::filesystem::path& appDir) {
+    keep_ = ProfileFile(settingsFile).ReadInteger(kHistorySection, kKeepKey, 1) != 0;
+    if (cbKeep_)
+        cbKeep_->setChecked(keep_);
+    keeper_ = std::make_unique<HistoryKeeper>(appDir / HistoryKeeper::kFileName);
+    for (const std::string& message : keeper_->Open())
+        say_(message);
+}
+
+void HistoryDesk::AttachSettings(QWidget* settingsWindow) {
+    if (!settingsWindow || cbKeep_)
+        return;
+    const int top = settingsWindow->height();
+    settingsWindow->resize(settingsWindow->width(), top + Scaled(kSwitchRow));
+    cbKeep_ = new QCheckBox(QStringLiteral("Сохранять бои в историю"), settingsWindow);
+    cbKeep_->setObjectName(QStringLiteral("cbKeepHistory"));
+    cbKeep_->setGeometry(Scaled(kSwitchLeft), top + Scaled(kSwitchRow - kSwitchHeight) / 2,
+                         Scaled(kSwitchWidth), Scaled(kSwitchHeight));
+    cbKeep_->setChecked(keep_);
+    connect(cbKeep_, &QCheckBox::toggled, this, [this](bool on) { keep_ = on; });
+}
+
+void HistoryDesk::SetKeep(bool keep) {
+    keep_ = keep;
+    if (cbKeep_)
+        cbKeep_->setChecked(keep);
+}
+
+void HistoryDesk::SaveSettings(const QString& settingsFile) {
+    ProfileFile file(settingsFile);
+    // A file of a user who never switched storing off keeps the keys it always had.
+    if (keep_ && file.ReadString(kHistorySection, kKeepKey, QString()).isEmpty())
+        return;
+    file.WriteInteger(kHistorySection, kKeepKey, keep_ ? 1 : 0);
+}
+
+void HistoryDesk::StoreFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
+                              bool onlyMissing) {
+    if (!keep_ || !keeper_)
+        return;
+    // The tables of the calculation show before the storing starts.
+    if (!onlyMissing)
+        mainWindow_->repaint();
+    CalculatedFights calculation;
+    calculation.log = shown_.LogPath();
+    calculation.fights = &shown_.Fights();
+    calculation.notes = &shown_.Notes();
+    calculation.lists = &tables;
+    calculation.settings = settings;
+    calculation.hideMobs = tables.mtList.IsFiltered();
+    calculation.gap = gap;
+    if (const auto failure = keeper_->StoreFights(calculation, onlyMissing))
+        say_(*failure);
+    else if (window_ && window_->isVisible())
+        window_->Refresh();
+}
+
+void HistoryDesk::StoreFollowedFights(const AnalysisTables& tables, const AppSettings& settings,
+                                      std::int64_t gap, bool finishedOnly) {
+    const std::size_t fights = shown_.Fights().size();
+    const std::size_t over = finishedOnly && fights > 0 ? fights - 1 : fights;
+    // Fewer fights than stored: the log was started anew.
+    if (over < followedStored_)
+        followedStored_ = 0;
+    if (!keep_ || !keeper_ || over == followedStored_)
+        return;
+    CalculatedFights calculation;
+    calculation.log = shown_.LogPath();
+    calculation.fights = &shown_.Fights();
+    calculation.notes = &shown_.Notes();
+    calculation.lists = &tables;
+    calculation.settings = settings;
+    calculation.hideMobs = tables.mtList.IsFiltered();
+    calculation.gap = gap;
+    calculation.first = followedStored_;
+    calculation.end = over;
+    if (const auto failure = keeper_->StoreFights(calculation, true)) {
+        say_(*failure);
+        return;
+    }
+    followedStored_ = over;
+    if (window_ && window_->isVisible())
+        window_->Refresh();
+}
+
+void HistoryDesk::OpenWindow() {
+    if (!keeper_)
+        return;
+    if (!window_)
+        window_ = new TfHistory(
+            *keeper_,
+            [this](const history::FightRecord& record) {
+                shown_.ShowStoredFight(record);
+                if (showEntry_)
+                    showEntry_(StoredFightEntry(record));
+            },
+            mainWindow_);
+    window_->Refresh();
+    window_->show();
+    window_->raise();
+}
+
+}  // namespace tally::ui
