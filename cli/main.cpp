@@ -1,12 +1,14 @@
 // tallyscope analyze: reads a chat log and prints the damage of every character, over the whole log
 // or one fight. tallyscope fights: lists the fights of a log. tallyscope follow: shows the fight in
-// progress while the game writes the log.
+// progress while the game writes the log. tallyscope breakdown: where each character's damage went, over
+// the whole log or one fight.
 
 #include <clocale>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "breakdown_writers.h"
 #include "command_line.h"
 #include "console_feedback.h"
 #include "follow_command.h"
@@ -44,7 +46,7 @@ int NoLogFile(const cli::AnalyzeOptions& options) {
 // A run over the whole log, or over one fight when fight is given, started from what the log showed
 // before it.
 cli::RunOutcome RunOnce(const cli::AnalyzeOptions& options, AnalysisTables& tables, const Fight* fight,
-                        const PriorKnowledge* prior = nullptr) {
+                        const PriorKnowledge* prior = nullptr, DamageBreakdown* breakdown = nullptr) {
     cli::ConsoleFeedback feedback;
     cli::RunOutcome outcome;
     try {
@@ -52,6 +54,7 @@ cli::RunOutcome RunOnce(const cli::AnalyzeOptions& options, AnalysisTables& tabl
         scope.fight = fight;
         scope.prior = prior;
         scope.threads = options.threads;
+        scope.breakdown = breakdown;
         AnalysisRun(platform::PathFromUtf8(options.logPath), tables, options.settings, feedback, scope);
     } catch (const std::exception& error) {
         outcome.error = error.what();
@@ -76,28 +79,36 @@ std::int64_t TotalDamage(const CharacterTable& mtList) {
     return total;
 }
 
+// The fight of --fight and who was who before it, from a run over the whole log into tables; an exit
+// code when there is no log or no such fight.
+std::optional<int> ChooseFight(const cli::AnalyzeOptions& options, AnalysisTables& tables,
+                               std::optional<cli::FightOutcome>& fight, PriorKnowledge& prior) {
+    if (!options.fight)
+        return std::nullopt;
+    const std::filesystem::path path(options.logPath);
+    if (!platform::FileExists(path))
+        return NoLogFile(options);
+    const FightsOfLog read = ReadFights(options, tables);
+    const auto& fights = read.fights;
+    if (*options.fight > static_cast<int>(fights.size())) {
+        std::cerr << "tallyscope: there is no fight " << *options.fight << ": the log has " << fights.size()
+                  << (fights.size() == 1 ? " fight" : " fights") << " (gap " << options.gap << " s)\n";
+        return kUsageError;
+    }
+    fight.emplace();
+    fight->fight = fights[static_cast<std::size_t>(*options.fight - 1)];
+    prior = read.notes.Before(static_cast<std::size_t>(*options.fight - 1));
+    return std::nullopt;
+}
+
 int Analyze(const cli::AnalyzeOptions& options) {
     AnalysisTables tables;
     PrepareTables(options, tables);
 
     std::optional<cli::FightOutcome> fight;
     PriorKnowledge prior;
-    if (options.fight) {
-        const std::filesystem::path path(options.logPath);
-        if (!platform::FileExists(path))
-            return NoLogFile(options);
-        const FightsOfLog read = ReadFights(options, tables);
-        const auto& fights = read.fights;
-        if (*options.fight > static_cast<int>(fights.size())) {
-            std::cerr << "tallyscope: there is no fight " << *options.fight << ": the log has "
-                      << fights.size() << (fights.size() == 1 ? " fight" : " fights") << " (gap "
-                      << options.gap << " s)\n";
-            return kUsageError;
-        }
-        fight.emplace();
-        fight->fight = fights[static_cast<std::size_t>(*options.fight - 1)];
-        prior = read.notes.Before(static_cast<std::size_t>(*options.fight - 1));
-    }
+    if (const auto exitCode = ChooseFight(options, tables, fight, prior))
+        return *exitCode;
 
     const cli::RunOutcome outcome =
         RunOnce(options, tables, fight ? &fight->fight : nullptr, fight ? &prior : nullptr);
@@ -129,6 +140,44 @@ int Analyze(const cli::AnalyzeOptions& options) {
     }
     if (outcome.status == kStatusNoFile)
         return NoLogFile(options);
+    return kCompleted;
+}
+
+int Breakdown(const cli::AnalyzeOptions& options) {
+    AnalysisTables tables;
+    PrepareTables(options, tables);
+    std::optional<cli::FightOutcome> fight;
+    PriorKnowledge prior;
+    if (const auto exitCode = ChooseFight(options, tables, fight, prior))
+        return *exitCode;
+
+    DamageBreakdown breakdown;
+    const cli::RunOutcome outcome =
+        RunOnce(options, tables, fight ? &fight->fight : nullptr, fight ? &prior : nullptr, &breakdown);
+    if (outcome.status == kStatusNoFile)
+        return NoLogFile(options);
+    if (fight) {
+        fight->damage = TotalDamage(tables.mtList);
+        fight->error = outcome.error;
+    }
+    const cli::BreakdownOutcome shown{breakdown, tables.mtList, fight ? &*fight : nullptr};
+    switch (options.format) {
+        case cli::OutputFormat::Json:
+            cli::WriteBreakdownJson(std::cout, shown);
+            break;
+        case cli::OutputFormat::Csv:
+            cli::WriteBreakdownCsv(std::cout, shown);
+            break;
+        case cli::OutputFormat::Report:
+        case cli::OutputFormat::Table:
+            cli::WriteBreakdownTable(std::cout, shown);
+            break;
+    }
+    std::cout.flush();
+    if (outcome.error) {
+        std::cerr << "tallyscope: " << *outcome.error << "\n";
+        return kRunFailed;
+    }
     return kCompleted;
 }
 
@@ -199,6 +248,8 @@ int main(int argc, char** argv) {
                 return ListFights(*parsed.options);
             case cli::Command::Follow:
                 return Follow(*parsed.options);
+            case cli::Command::Breakdown:
+                return Breakdown(*parsed.options);
             case cli::Command::Analyze:
                 break;
         }

@@ -9,7 +9,6 @@
 #include "tallyscope/result_tables.h"
 
 namespace tally::cli {
-namespace {
 
 std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
@@ -32,6 +31,8 @@ std::string JsonString(std::string_view utf8) {
 std::string JsonText(std::string_view cp1251) {
     return JsonString(Cp1251ToUtf8(cp1251));
 }
+
+namespace {
 
 template <class T>
 std::string JsonNumber(const std::optional<T>& value) {
@@ -65,6 +66,8 @@ std::string Pad(const std::string& text, std::size_t width, bool right) {
     return right ? fill + text : text + fill;
 }
 
+}  // namespace
+
 std::string CsvField(const std::string& utf8) {
     if (utf8.find_first_of(",\"\r\n") == std::string::npos)
         return utf8;
@@ -73,6 +76,8 @@ std::string CsvField(const std::string& utf8) {
         out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
+
+namespace {
 
 std::string Critical(const CharacterRow& row, int decimals) {
     return row.critical ? FormatFixed4(*row.critical, decimals) : "";
@@ -90,6 +95,8 @@ std::string JsonOptionalText(const std::string& text, bool present) {
     return present ? JsonString(text) : "null";
 }
 
+}  // namespace
+
 std::string FightJson(const FightOutcome& entry) {
     const Fight& fight = entry.fight;
     return "{\"number\": " + std::to_string(fight.number) +
@@ -102,7 +109,6 @@ std::string FightJson(const FightOutcome& entry) {
            ", \"error\": " + (entry.error ? JsonString(*entry.error) : "null") + "}";
 }
 
-// Columns of text lined up for a terminal: right-aligned ones padded on the left, trailing blanks cut.
 void WriteColumns(std::ostream& out, const std::vector<std::string>& titles,
                   const std::vector<bool>& rightAligned, const std::vector<std::vector<std::string>>& cells) {
     std::vector<std::size_t> widths;
@@ -127,8 +133,6 @@ void WriteColumns(std::ostream& out, const std::vector<std::string>& titles,
     for (const auto& line : cells)
         printLine(line);
 }
-
-}  // namespace
 
 void WriteJson(std::ostream& out, AnalysisTables& tables, const RunOutcome& outcome,
                const FightOutcome* fight) {

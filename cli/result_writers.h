@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tallyscope/accounting.h"
@@ -26,6 +27,17 @@ struct FightOutcome {
     std::int64_t damage = 0;
     std::optional<std::string> error;
 };
+
+// A JSON string of a UTF-8 text, and of a Windows-1251 one.
+std::string JsonString(std::string_view utf8);
+std::string JsonText(std::string_view cp1251);
+// A CSV field of a UTF-8 text, quoted when it must be.
+std::string CsvField(const std::string& utf8);
+// A fight's entry of the fights listing.
+std::string FightJson(const FightOutcome& entry);
+// Columns of text lined up for a terminal: right-aligned ones padded on the left, trailing blanks cut.
+void WriteColumns(std::ostream& out, const std::vector<std::string>& titles,
+                  const std::vector<bool>& rightAligned, const std::vector<std::vector<std::string>>& cells);
 
 // One JSON object with the run's status, error, every table and the run-wide counters. For a run over
 // one fight, every list row also carries its "DPS" and the object the key "fight".
