@@ -1,7 +1,7 @@
 #pragma once
-// The desktop program's start-up: the five windows created once, in order (main window, reference
-// lists, settings, help, statistics), each running its creation handler, with only the main window
-// shown. Closing the main window saves the settings and ends the program.
+// The desktop program's start-up: the six windows created once, in order (main window, reference
+// lists, settings, help, statistics, the fight's breakdown), each running its creation handler, with
+// only the main window shown. Closing the main window saves the settings and ends the program.
 
 #include <QString>
 #include <memory>
@@ -13,6 +13,7 @@ namespace tally::ui {
 
 class TfAbout;
 class TfAdvanced;
+class TfBreakdown;
 class TfMain;
 class TfSettings;
 class TfStat;
@@ -33,6 +34,7 @@ class Application {
     TfSettings& fSettings() { return *fSettings_; }
     TfAbout& fAbout() { return *fAbout_; }
     TfAdvanced& fAdvanced() { return *fAdvanced_; }
+    TfBreakdown& fBreakdown() { return *fBreakdown_; }
 
   private:
     AppSettings settings_;
@@ -42,6 +44,8 @@ class Application {
     std::unique_ptr<TfSettings> fSettings_;
     std::unique_ptr<TfAbout> fAbout_;
     std::unique_ptr<TfAdvanced> fAdvanced_;
+    // Last, so that it goes first: it listens to the main window's results.
+    std::unique_ptr<TfBreakdown> fBreakdown_;
 };
 
 }  // namespace tally::ui

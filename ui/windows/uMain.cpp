@@ -125,6 +125,7 @@ void TfMain::BuildLayout() {
     // The fight selector takes the free space right of the version label, centred on the label's line:
     // from under the copy button to the right edge of the settings button, or further right in a
     // wider window, as far from the panel's edge as the settings button is in the layout.
+    bBreakdown_ = MakeButton(Panel_, "bBreakdown", {}, {}, {160, 107, 25, 25});  // left of the fight selector
     cmbFights_ = new FightSelector(Panel_);
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
     cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(224), Scaled(23));

@@ -82,6 +82,8 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     // "Новый замер": the fight in progress counts only what the game writes from now on.
     void bNewMeasureClick();
     LogWatch& logWatch() { return *follow_; }
+    // «Разбор боя»: the window of the fight's breakdown is handed this button.
+    QPushButton* breakdownButton() const { return bBreakdown_; }
 
     // RunFeedback: what an analysis run shows. Pumping and stepping are called for every few lines, so
     // they only touch the widgets when enough time has passed since the last repaint.
@@ -158,6 +160,7 @@ class TfMain final : public QMainWindow, public RunFeedback, public MainWindowSi
     QPushButton* bSettings_ = nullptr;
     QCheckBox* cbFollow_ = nullptr;
     QPushButton* bNewMeasure_ = nullptr;
+    QPushButton* bBreakdown_ = nullptr;
     LogWatch* follow_ = nullptr;
     std::optional<std::string> followError_;  // the booking error last said in the status bar
     ClickableLabel* lUpdate_ = nullptr;
