@@ -234,8 +234,13 @@ TEST_F(Fights, FightNumbersAndMissingLogs) {
 // The breakdown of the sample log: the JSON layout outside tools read, its sums against analyze's, and
 // the formats and exit codes.
 TEST(Breakdown, OfTheSampleLog) {
-    const std::filesystem::path resources = TALLYSCOPE_RESOURCES;
-    const auto fight = RunTool("breakdown samples/Chat.log --fight 1 --format json", resources);
+    // A directory of the test's own, as under Wine a path of the build machine names another place.
+    ScratchDir copy;
+    const std::filesystem::path& resources = copy.path();
+    for (const char* file : {"dots.txt", "skills.txt", "samples/Chat.log"})
+        std::filesystem::copy_file(std::filesystem::path(TALLYSCOPE_RESOURCES) / file,
+                                   resources / std::filesystem::path(file).filename());
+    const auto fight = RunTool("breakdown Chat.log --fight 1 --format json", resources);
     EXPECT_EQ(fight.exitCode, 0);
     for (const char* expected :
          {"{\n  \"fight\": {\"number\": 1, \"first_line\": 1, \"last_line\": 134, ",
@@ -248,32 +253,32 @@ TEST(Breakdown, OfTheSampleLog) {
           "]}\n  ]}\n}\n"})
         EXPECT_NE(fight.out.find(expected), std::string::npos) << expected << "\n" << fight.out;
     // The same run as analyze's: the character's targets add up to its DmgAll there.
-    const auto analyzed = RunTool("analyze samples/Chat.log --fight 1 --format json", resources);
+    const auto analyzed = RunTool("analyze Chat.log --fight 1 --format json", resources);
     EXPECT_NE(analyzed.out.find(
                   "\"CharName\": \"ВЫ\", \"CharDamage\": 23997, \"CharDots\": 2027, \"DmgAll\": 26024"),
               std::string::npos);
 
-    const auto whole = RunTool("breakdown samples/Chat.log --format json --hide-mobs --method 2", resources);
+    const auto whole = RunTool("breakdown Chat.log --format json --hide-mobs --method 2", resources);
     EXPECT_EQ(whole.exitCode, 0);
     EXPECT_EQ(whole.out.substr(0, 33), "{\n  \"fight\": null,\n  \"targets\": [");
     EXPECT_NE(whole.out.find("\n  ],\n  \"active\": [],\n  \"timeline\": null\n}\n"), std::string::npos)
         << whole.out;
     EXPECT_EQ(whole.out.find("{\"character\": \"Страж крепости\""), std::string::npos) << "a mob, hidden";
 
-    const auto csv = RunTool("breakdown samples/Chat.log --fight 1 --format csv", resources);
+    const auto csv = RunTool("breakdown Chat.log --fight 1 --format csv", resources);
     const std::string csvHead = "character,target,damage\r\nВЫ,Страж крепости,26024\r\n";
     EXPECT_EQ(csv.out.substr(0, csvHead.size()), csvHead);
-    const auto table = RunTool("breakdown samples/Chat.log --fight 1", resources);
+    const auto table = RunTool("breakdown Chat.log --fight 1", resources);
     EXPECT_NE(table.out.find("Акт. ДПС"), std::string::npos) << table.out;
 
     struct Case {
         const char* arguments;
         int exitCode;
     };
-    for (const Case& c : {Case{"breakdown samples/Chat.log --fight 5", 2},
-                          Case{"breakdown samples/Chat.log --format report", 2},
-                          Case{"breakdown samples/Chat.log --interval 10", 2},
-                          Case{"breakdown missing.log", 3}, Case{"breakdown missing.log --fight 1", 3}})
+    for (const Case& c :
+         {Case{"breakdown Chat.log --fight 5", 2}, Case{"breakdown Chat.log --format report", 2},
+          Case{"breakdown Chat.log --interval 10", 2}, Case{"breakdown missing.log", 3},
+          Case{"breakdown missing.log --fight 1", 3}})
         EXPECT_EQ(RunTool(c.arguments, resources).exitCode, c.exitCode) << c.arguments;
 }
 
