@@ -22,8 +22,10 @@ std::string_view LineTarget(const LineScan& scan) {
     if (!receiver.empty())
         return receiver;
     const std::string_view line = scan.Line();
-    // A line that names its receiver names nobody else, even when the name before it is empty.
-    if (detail::FindPhrase(line, kReceivesAfterName) != std::string_view::npos)
+    // A line that names its receiver names nobody else, even when the name before it is empty. The
+    // scan knows already whether "получает" is there at all: most lines without a receiver are not
+    // searched again.
+    if (scan.Has(Mark::Receives) && detail::FindPhrase(line, kReceivesAfterName) != std::string_view::npos)
         return {};
     const std::size_t at = detail::FindPhrase(line, kOfTarget);
     if (at == std::string_view::npos)
