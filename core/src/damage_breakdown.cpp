@@ -58,6 +58,9 @@ void DamageBreakdown::Reset(const Fight* fight) {
     characterIndex_.Reset(0);
     targetIndex_.Reset(0);
     targetNames_.clear();
+    lastTarget_.clear();
+    lastTargetId_ = kNoTargetId;
+    lastPairs_.clear();
     pairs_.clear();
     lineTarget_ = {};
     lineTargetHash_ = 0;
@@ -112,6 +115,7 @@ std::size_t DamageBreakdown::CharacterAt(const HashedText& name) {
         character.booked.assign(static_cast<std::size_t>(points_), 0);
     }
     characterIndex_.Add(key.text, key.hash, at);
+    lastPairs_.emplace_back();
     return at;
 }
 
@@ -127,8 +131,17 @@ void DamageBreakdown::AddTo(std::size_t character, std::uint32_t target, std::in
 
 void DamageBreakdown::Book(const HashedText& character, std::int64_t amount) {
     const std::size_t at = CharacterAt(character);
-    if (!lineTargetId_)
-        lineTargetId_ = lineTarget_.empty() ? kNoTargetId : TargetId(lineTarget_, lineTargetHash_);
+    if (!lineTargetId_) {
+        if (lineTarget_.empty()) {
+            lineTargetId_ = kNoTargetId;
+        } else if (lastTargetId_ != kNoTargetId && lineTarget_ == lastTarget_) {
+            lineTargetId_ = lastTargetId_;
+        } else {
+            lineTargetId_ = TargetId(lineTarget_, lineTargetHash_);
+            lastTarget_.assign(lineTarget_);
+            lastTargetId_ = *lineTargetId_;
+        }
+    }
     AddTo(at, *lineTargetId_, amount);
     if (start_) {
         CharacterDamage& booked = characters_[at];

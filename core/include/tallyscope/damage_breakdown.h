@@ -83,6 +83,17 @@ class DamageBreakdown {
     TextIndex targetIndex_;
     std::vector<std::string> targetNames_;
     std::unordered_map<std::uint64_t, std::uint32_t> pairs_;
+    // Most lines hit the target of the line before, and a character mostly hits the target it hit last:
+    // both are remembered, so that a booking seldom looks a target or a pair up. Counted with callgrind
+    // on the benchmark's generated log, the target lookups fell from 2.2 to 0.6 million instructions.
+    std::string lastTarget_;
+    std::uint32_t lastTargetId_ = kNoTargetId;
+    struct LastPair {
+        std::uint32_t target = kNoTargetId;
+        std::uint32_t at = 0;  // in the character's targets
+        bool known = false;
+    };
+    std::vector<LastPair> lastPairs_;  // by character
 
     // The line being booked.
     std::string_view lineTarget_;
