@@ -71,7 +71,7 @@ void DamageBreakdown::Reset(const Fight* fight) {
     points_ = 0;
     lastTimed_.reset();
     clock_ = LineClock();
-    if (fight && fight->start && fight->end) {
+    if (fight && fight->start && fight->end && *fight->Duration() <= kMaxTimelineSeconds) {
         start_ = fight->start;
         end_ = *fight->end;
         points_ = *fight->Duration() + 1;

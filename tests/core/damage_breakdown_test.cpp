@@ -165,6 +165,30 @@ TEST_P(FightBreakdown, TheWholeLogHasTargetsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(OneThreadAndPipelined, FightBreakdown, ::testing::Values(1u, 3u));
 
+TEST(FightBreakdownTimeline, OnlyAFightOfAtMostADayGetsOne) {
+    struct Case {
+        std::optional<std::int64_t> start, end;
+        std::int64_t points;  // 0: no timeline
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 0},
+        {100, 100, 2},  // a fight lasts at least a second
+        {100, 160, 61},
+        {0, kMaxTimelineSeconds, kMaxTimelineSeconds + 1},
+        {0, kMaxTimelineSeconds + 1, 0},
+        {0, 3LL * 365 * 24 * 60 * 60, 0},
+    };
+    for (const Case& c : cases) {
+        Fight fight;
+        fight.start = c.start;
+        fight.end = c.end;
+        DamageBreakdown breakdown;
+        breakdown.Reset(&fight);
+        EXPECT_EQ(breakdown.HasTimeline(), c.points > 0) << c.end.value_or(-1);
+        EXPECT_EQ(breakdown.Points(), c.points) << c.end.value_or(-1);
+    }
+}
+
 TEST(FightBreakdownClock, AnUndatedFightAfterMidnightGoesOnFromTheLogsDay) {
     ScratchDir dir;
     AnalysisTables tables;

@@ -23,6 +23,10 @@ namespace tally {
 // Empty: the line names nobody.
 std::string_view LineTarget(std::string_view line);
 
+// The longest fight that gets a timeline: a day. Damage lines less than the idle gap apart can make a
+// "fight" of years, whose seconds would not fit into memory; such a fight gets its targets only.
+inline constexpr std::int64_t kMaxTimelineSeconds = 24 * 60 * 60;
+
 // A second counts as active for 5 seconds from each second with damage booked.
 inline constexpr std::int64_t kActiveWindowSeconds = 5;
 
@@ -44,7 +48,8 @@ class DamageBreakdown {
     };
 
     // Empties it for the whole log (targets only) or for a fight: the fight's timeline, when it has a
-    // timed damage line, starts at its start with its clock where the whole log's stood before it.
+    // timed damage line and lasts at most kMaxTimelineSeconds, starts at its start with its clock where
+    // the whole log's stood before it.
     void Reset(const Fight* fight);
 
     bool HasTimeline() const { return start_.has_value(); }
