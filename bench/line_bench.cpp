@@ -22,6 +22,7 @@
 #include "tallyscope/accounting.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/codepage.h"
+#include "tallyscope/damage_breakdown.h"
 #include "tallyscope/fights.h"
 #include "tallyscope/line_fields.h"
 #include "tallyscope/reference_tables.h"
@@ -186,6 +187,86 @@ BENCHMARK(BM_AnalysisRun)
     ->Args({2, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The whole log's run with and without a breakdown of where the damage went (per target), on one thread
+// and with the lines worked out on two: the breakdown should cost at most a quarter of the run.
+void BM_AnalysisRunBreakdown(benchmark::State& state) {
+    struct Quiet : tally::RunFeedback {
+        void ShowStatus(std::string_view) override {}
+        void SetProgressPosition(std::int32_t) override {}
+        void SetProgressMax(std::int32_t) override {}
+        void StepProgress() override {}
+        void PumpEvents() override {}
+        void SetDataViewEnabled(tally::DataView, bool) override {}
+        void SetStatisticsWindowVisible(bool) override {}
+        void MarkTotalDamageSorted() override {}
+        void TrimWorkingSet() override {}
+    } feedback;
+    tally::AnalysisTables tables;
+    LoadLists(tables);
+    tally::AppSettings settings;
+    settings.showAdvanced = 1;
+    const std::string path = LogPath();
+    std::int64_t bytes = 0;
+    tally::DamageBreakdown breakdown;
+    for (auto _ : state) {
+        tally::RunScope scope;
+        scope.breakdown = state.range(0) != 0 ? &breakdown : nullptr;
+        scope.threads = static_cast<unsigned>(state.range(1));
+        tally::AnalysisRun(path, tables, settings, feedback, scope);
+        bytes += static_cast<std::int64_t>(std::filesystem::file_size(path));
+    }
+    state.SetBytesProcessed(bytes);
+    std::size_t pairs = 0;
+    for (const auto& character : breakdown.Characters())
+        pairs += character.targets.size();
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_AnalysisRunBreakdown)
+    ->ArgNames({"breakdown", "threads"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A fight's run with its breakdown (targets, seconds, active time), against the same run without.
+void BM_FightBreakdown(benchmark::State& state) {
+    struct Quiet : tally::RunFeedback {
+        void ShowStatus(std::string_view) override {}
+        void SetProgressPosition(std::int32_t) override {}
+        void SetProgressMax(std::int32_t) override {}
+        void StepProgress() override {}
+        void PumpEvents() override {}
+        void SetDataViewEnabled(tally::DataView, bool) override {}
+        void SetStatisticsWindowVisible(bool) override {}
+        void MarkTotalDamageSorted() override {}
+        void TrimWorkingSet() override {}
+    } feedback;
+    tally::AnalysisTables tables;
+    LoadLists(tables);
+    const std::string path = LogPath();
+    // The longest fight of the log.
+    const auto fights = tally::SplitLogIntoFights(path, tally::kDefaultFightGap);
+    const tally::Fight* longest = &fights.front();
+    for (const tally::Fight& fight : fights)
+        if (fight.endOffset - fight.beginOffset > longest->endOffset - longest->beginOffset)
+            longest = &fight;
+    std::int64_t bytes = 0;
+    tally::DamageBreakdown breakdown;
+    for (auto _ : state) {
+        tally::RunScope scope;
+        scope.fight = longest;
+        scope.breakdown = state.range(0) != 0 ? &breakdown : nullptr;
+        scope.threads = 1;
+        tally::AnalysisRun(path, tables, tally::AppSettings{}, feedback, scope);
+        bytes += static_cast<std::int64_t>(longest->endOffset - longest->beginOffset);
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["seconds"] = static_cast<double>(breakdown.Points());
+}
+BENCHMARK(BM_FightBreakdown)->ArgName("breakdown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Splitting into fights, which the desktop program's run does beside the accounting of every line:
 // compare with BM_ProcessLineDotsToLast over the same lines.

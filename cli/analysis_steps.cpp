@@ -25,7 +25,7 @@ int NoLogFile(const AnalyzeOptions& options) {
 }
 
 RunOutcome RunOnce(const AnalyzeOptions& options, AnalysisTables& tables, const Fight* fight,
-                   const PriorKnowledge* prior) {
+                   const PriorKnowledge* prior, DamageBreakdown* breakdown) {
     ConsoleFeedback feedback;
     RunOutcome outcome;
     try {
@@ -33,6 +33,7 @@ RunOutcome RunOnce(const AnalyzeOptions& options, AnalysisTables& tables, const 
         scope.fight = fight;
         scope.prior = prior;
         scope.threads = options.threads;
+        scope.breakdown = breakdown;
         AnalysisRun(platform::PathFromUtf8(options.logPath), tables, options.settings, feedback, scope);
     } catch (const std::exception& error) {
         outcome.error = error.what();
@@ -47,6 +48,25 @@ FightsOfLog ReadFights(const AnalyzeOptions& options, AnalysisTables& tables) {
     settings.showAdvanced = 0;  // who is who does not depend on the statistics
     return ReadFightsOfLog(platform::PathFromUtf8(options.logPath), options.gap, tables, settings,
                            options.threads);
+}
+
+std::optional<int> ChooseFight(const AnalyzeOptions& options, AnalysisTables& tables,
+                               std::optional<FightOutcome>& fight, PriorKnowledge& prior) {
+    if (!options.fight)
+        return std::nullopt;
+    if (!platform::FileExists(platform::PathFromUtf8(options.logPath)))
+        return NoLogFile(options);
+    const FightsOfLog read = ReadFights(options, tables);
+    const auto& fights = read.fights;
+    if (*options.fight > static_cast<int>(fights.size())) {
+        std::cerr << "tallyscope: there is no fight " << *options.fight << ": the log has " << fights.size()
+                  << (fights.size() == 1 ? " fight" : " fights") << " (gap " << options.gap << " s)\n";
+        return kUsageError;
+    }
+    fight.emplace();
+    fight->fight = fights[static_cast<std::size_t>(*options.fight - 1)];
+    prior = read.notes.Before(static_cast<std::size_t>(*options.fight - 1));
+    return std::nullopt;
 }
 
 std::int64_t TotalDamage(const CharacterTable& mtList) {

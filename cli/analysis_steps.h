@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 
 #include "command_line.h"
 #include "result_writers.h"
@@ -23,11 +24,17 @@ int NoLogFile(const AnalyzeOptions& options);
 
 // A run over the whole log, or over one fight when fight is given, started from what the log showed
 // before it.
+// With breakdown, it also books where the damage went.
 RunOutcome RunOnce(const AnalyzeOptions& options, AnalysisTables& tables, const Fight* fight,
-                   const PriorKnowledge* prior = nullptr);
+                   const PriorKnowledge* prior = nullptr, DamageBreakdown* breakdown = nullptr);
 
 // The log's fights and who was who at each one's start, from a run over the whole log into tables.
 FightsOfLog ReadFights(const AnalyzeOptions& options, AnalysisTables& tables);
+
+// The fight of --fight and who was who before it, from a run over the whole log into tables; an exit
+// code when there is no log or no such fight. Nothing without --fight.
+std::optional<int> ChooseFight(const AnalyzeOptions& options, AnalysisTables& tables,
+                               std::optional<FightOutcome>& fight, PriorKnowledge& prior);
 
 std::int64_t TotalDamage(const CharacterTable& mtList);
 

@@ -11,6 +11,8 @@ const char* const kUsage =
     "                              [--fight N [--gap S]]\n"
     "       tallyscope fights LOG [--gap S] [the options of analyze] [--format table|json|csv]\n"
     "       tallyscope follow LOG [--gap S] [--interval MS] [the options of analyze]\n"
+    "       tallyscope breakdown LOG [--fight N] [--gap S] [the options of analyze]\n"
+    "                                [--format table|json|csv]\n"
     "       tallyscope history import LOG [--db FILE] [--gap S] [--calc-type N] [--show-advanced N]\n"
     "                                     [--hide-mobs] [--dots F] [--skills F]\n"
     "       tallyscope history list [--db FILE] [--format table|json|csv]\n"
@@ -20,9 +22,10 @@ const char* const kUsage =
     "Reads a chat log of the game client (Windows-1251) and prints the damage of every character:\n"
     "analyze over the whole log or one fight, fights lists the fights of the log, follow shows the\n"
     "fight in progress while the game writes the log, until interrupted: redrawn on a terminal,\n"
-    "otherwise one JSON object a line whenever it changes. history keeps the fights of a log in a\n"
-    "database (import), lists them newest first, prints one as analyze --fight printed it, and deletes\n"
-    "them.\n"
+    "otherwise one JSON object a line whenever it changes. breakdown shows where each character's\n"
+    "damage went (per target) and, for a fight, its damage per second and active time. history keeps\n"
+    "the fights of a log in a database (import), lists them newest first, prints one as analyze --fight\n"
+    "printed it, and deletes them.\n"
     "\n"
     "  --calc-type N       0: DoTs go to the last character who used the skill (default);\n"
     "                      any other value: DoTs are divided between characters of one class\n"
@@ -78,6 +81,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         options.command = Command::Fights;
     } else if (arguments[0] == "follow") {
         options.command = Command::Follow;
+    } else if (arguments[0] == "breakdown") {
+        options.command = Command::Breakdown;
     } else {
         return fail("unknown command '" + arguments[0] + "'");
     }
@@ -100,7 +105,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(text) || (text != "1" && text != "2"))
                 return fail("--method needs 1 or 2");
             options.settings.calcType = text == "1" ? 0 : 1;
-        } else if (argument == "--fight" && options.command == Command::Analyze) {
+        } else if (argument == "--fight" &&
+                   (options.command == Command::Analyze || options.command == Command::Breakdown)) {
             std::int32_t number = 0;
             if (!value(text) || !ParseInt32(text, number) || number < 1)
                 return fail("--fight needs a fight number from 1");

@@ -1,5 +1,6 @@
 #pragma once
-// The arguments of `tallyscope analyze`, `tallyscope fights` and `tallyscope follow`.
+// The arguments of `tallyscope analyze`, `tallyscope fights`, `tallyscope follow` and
+// `tallyscope breakdown`.
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,7 @@
 
 namespace tally::cli {
 
-enum class Command { Analyze, Fights, Follow };
+enum class Command { Analyze, Fights, Follow, Breakdown };
 enum class OutputFormat { Table, Json, Csv, Report };
 
 struct AnalyzeOptions {
@@ -22,7 +23,7 @@ struct AnalyzeOptions {
     std::string dotsFile = "dots.txt";
     std::string skillsFile = "skills.txt";
     OutputFormat format = OutputFormat::Table;
-    std::optional<int> fight;  // analyze only this fight, counted from 1
+    std::optional<int> fight;  // analyze or break down only this fight, counted from 1
     std::int64_t gap = kDefaultFightGap;
     int intervalMilliseconds = 1000;  // follow: how often the log is read
     unsigned threads = 0;             // threads working out lines; 0: one per processor

@@ -1,7 +1,7 @@
 // tallyscope analyze: reads a chat log and prints the damage of every character, over the whole log
 // or one fight. tallyscope fights: lists the fights of a log. tallyscope follow: shows the fight in
-// progress while the game writes the log. tallyscope history: keeps fights in a database and shows
-// them again.
+// progress while the game writes the log. tallyscope breakdown: where each character's damage went, over
+// the whole log or one fight. tallyscope history: keeps fights in a database and shows them again.
 
 #include <clocale>
 #include <iostream>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis_steps.h"
+#include "breakdown_command.h"
 #include "command_line.h"
 #include "follow_command.h"
 #include "history_command.h"
@@ -28,22 +29,8 @@ int Analyze(const cli::AnalyzeOptions& options) {
 
     std::optional<cli::FightOutcome> fight;
     PriorKnowledge prior;
-    if (options.fight) {
-        const std::filesystem::path path(options.logPath);
-        if (!platform::FileExists(path))
-            return NoLogFile(options);
-        const FightsOfLog read = ReadFights(options, tables);
-        const auto& fights = read.fights;
-        if (*options.fight > static_cast<int>(fights.size())) {
-            std::cerr << "tallyscope: there is no fight " << *options.fight << ": the log has "
-                      << fights.size() << (fights.size() == 1 ? " fight" : " fights") << " (gap "
-                      << options.gap << " s)\n";
-            return kUsageError;
-        }
-        fight.emplace();
-        fight->fight = fights[static_cast<std::size_t>(*options.fight - 1)];
-        prior = read.notes.Before(static_cast<std::size_t>(*options.fight - 1));
-    }
+    if (const auto exitCode = ChooseFight(options, tables, fight, prior))
+        return *exitCode;
 
     const cli::RunOutcome outcome =
         RunOnce(options, tables, fight ? &fight->fight : nullptr, fight ? &prior : nullptr);
@@ -132,6 +119,8 @@ int main(int argc, char** argv) {
                 return ListFights(*parsed.options);
             case cli::Command::Follow:
                 return Follow(*parsed.options);
+            case cli::Command::Breakdown:
+                return cli::Breakdown(*parsed.options);
             case cli::Command::Analyze:
                 break;
         }

@@ -11,10 +11,6 @@
 namespace tally::cli {
 namespace {
 
-std::string JsonText(std::string_view cp1251) {
-    return JsonString(Cp1251ToUtf8(cp1251));
-}
-
 template <class T>
 std::string JsonNumber(const std::optional<T>& value) {
     return value ? std::to_string(*value) : "null";
@@ -63,6 +59,12 @@ std::string JsonOptionalText(const std::string& text, bool present) {
     return present ? JsonString(text) : "null";
 }
 
+}  // namespace
+
+std::string JsonText(std::string_view cp1251) {
+    return JsonString(Cp1251ToUtf8(cp1251));
+}
+
 std::string FightJson(const FightOutcome& entry) {
     const Fight& fight = entry.fight;
     return "{\"number\": " + std::to_string(fight.number) +
@@ -74,8 +76,6 @@ std::string FightJson(const FightOutcome& entry) {
            ", \"damage\": " + std::to_string(entry.damage) + ", \"target\": " + JsonText(fight.target) +
            ", \"error\": " + (entry.error ? JsonString(*entry.error) : "null") + "}";
 }
-
-}  // namespace
 
 std::string JsonString(std::string_view utf8) {
     std::string out = "\"";

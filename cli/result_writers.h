@@ -41,6 +41,10 @@ void WriteTable(std::ostream& out, const CharacterTable& mtList, const RunOutcom
 
 // A JSON string of UTF-8 text, quoted and escaped.
 std::string JsonString(std::string_view utf8);
+// The same of a Windows-1251 text.
+std::string JsonText(std::string_view cp1251);
+// A fight's entry of the fights listing.
+std::string FightJson(const FightOutcome& entry);
 // A CSV field, quoted when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& utf8);
 // Columns of text lined up for a terminal under a title line and a rule: right-aligned ones padded on

@@ -16,12 +16,15 @@ void ProcessLineDotsToLast(std::string_view line, AnalysisTables& tables, bool w
     DotsToLast<LineFacts>(facts, tables, withStatistics).Run();
 }
 
-void BookComputedLine(const ComputedLine& line, AnalysisTables& tables, bool dividing, bool withStatistics) {
+void BookComputedLine(const ComputedLine& line, AnalysisTables& tables, bool dividing, bool withStatistics,
+                      DamageBreakdown* breakdown) {
     ComputedFacts facts(line);
+    if (breakdown && line.damage)
+        breakdown->StartLine(line.target, line.targetHash);
     if (dividing)
-        DotsDividing<ComputedFacts>(facts, tables).Run();
+        DotsDividing<ComputedFacts>(facts, tables, breakdown).Run();
     else
-        DotsToLast<ComputedFacts>(facts, tables, withStatistics).Run();
+        DotsToLast<ComputedFacts>(facts, tables, withStatistics, breakdown).Run();
 }
 
 }  // namespace tally

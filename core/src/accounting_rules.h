@@ -6,9 +6,13 @@
 // Method 1 (DotsToLast): each DoT tick goes to the character last seen using that DoT skill; a tick
 // with no known caster goes to the log owner, who from then on counts as that skill's last user.
 // Method 2 (DotsDividing): DoT damage goes to a pool per player class, shared out after the last line.
+//
+// With a breakdown, every amount booked to a character is also handed to it, for the line the caller
+// started in it (DamageBreakdown::StartLine); without one, booking costs one test more.
 
 #include "line_scan.h"
 #include "tallyscope/accounting.h"
+#include "tallyscope/damage_breakdown.h"
 #include "tallyscope/text_index.h"
 #include "tallyscope/vocabulary.h"
 
@@ -27,8 +31,9 @@ inline const HashedText& AutoAttackKey() {
 template <class Facts>
 class DotsToLast {
   public:
-    DotsToLast(Facts& facts, AnalysisTables& tables, bool withStatistics)
-        : facts_(facts), tables_(tables), statistics_(withStatistics) {}
+    DotsToLast(Facts& facts, AnalysisTables& tables, bool withStatistics,
+               DamageBreakdown* breakdown = nullptr)
+        : facts_(facts), tables_(tables), statistics_(withStatistics), breakdown_(breakdown) {}
 
     void Run() {
         const bool hasUnits = facts_.Has(Mark::Units);
@@ -108,6 +113,8 @@ class DotsToLast {
     void Book(std::int32_t charClass, const HashedText& name, std::int64_t skillDamage,
               std::int64_t dotDamage) {
         AddCharacterDamage(tables_.mtList, tables_.ownerClassVotes, charClass, name, skillDamage, dotDamage);
+        if (breakdown_)
+            breakdown_->Book(name, skillDamage + dotDamage);
     }
     void Stat(const HashedText& name, const HashedText& skill) {
         if (statistics_)
@@ -118,12 +125,14 @@ class DotsToLast {
     Facts& facts_;
     AnalysisTables& tables_;
     bool statistics_;
+    DamageBreakdown* breakdown_;
 };
 
 template <class Facts>
 class DotsDividing {
   public:
-    DotsDividing(Facts& facts, AnalysisTables& tables) : facts_(facts), tables_(tables) {}
+    DotsDividing(Facts& facts, AnalysisTables& tables, DamageBreakdown* breakdown = nullptr)
+        : facts_(facts), tables_(tables), breakdown_(breakdown) {}
 
     void Run() {
         if (!facts_.Has(Mark::Units) || !facts_.Has(Mark::OfDamage))
@@ -159,6 +168,8 @@ class DotsDividing {
   private:
     void Book(std::int32_t charClass, const HashedText& name) {
         AddCharacterDamage(tables_.mtList, tables_.ownerClassVotes, charClass, name, facts_.Amount(), 0);
+        if (breakdown_)
+            breakdown_->Book(name, facts_.Amount());
     }
     // DoT damage of a line whose class is not a player class is counted nowhere.
     void Pool() {
@@ -169,6 +180,7 @@ class DotsDividing {
 
     Facts& facts_;
     AnalysisTables& tables_;
+    DamageBreakdown* breakdown_;
 };
 
 }  // namespace tally

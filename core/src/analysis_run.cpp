@@ -58,6 +58,13 @@ class FileRange final : public ByteSource {
     std::uint64_t left_;
 };
 
+// Method 2's shares of the classes' DoT pools have no line: they go to each character with no target.
+void BookDotShares(const CharacterTable& mtList, DamageBreakdown& breakdown) {
+    for (const CharacterRow& row : mtList.Rows())
+        if (row.charDots != 0)
+            breakdown.BookWithoutLine(row.charName, row.charDots);
+}
+
 unsigned WorkerThreads(const RunScope& scope) {
     return scope.threads != 0 ? scope.threads : std::max(1u, std::thread::hardware_concurrency());
 }
@@ -79,7 +86,9 @@ FightStep SplitWith(FightSplitter& splitter, const LogLine& line, LineFacts& fac
 
 // The read loop on the calling thread alone.
 void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& settings, bool dividing,
-               RunFeedback& feedback, FightSplitter* splitter, KnowledgeNotes* notes) {
+               RunFeedback& feedback, FightSplitter* splitter, KnowledgeNotes* notes,
+               DamageBreakdown* breakdown) {
+    const bool timeline = breakdown && breakdown->HasTimeline();
     LineReader reader(source);
     std::string_view line;
     std::uint64_t lineNumber = 0;
@@ -96,10 +105,16 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
                 FightStep::StartsFight &&
             notes)
             notes->NoteFightStart(tables);
+        if (timeline)
+            breakdown->SeeTime(ParseLineTime(line));
+        if (breakdown && facts.IsDamage()) {
+            const std::string_view target = facts.Target();
+            breakdown->StartLine(target, TextIndex::Hash(target));
+        }
         if (dividing)
-            DotsDividing<LineFacts>(facts, tables).Run();
+            DotsDividing<LineFacts>(facts, tables, breakdown).Run();
         else
-            DotsToLast<LineFacts>(facts, tables, settings.showAdvanced == 1).Run();
+            DotsToLast<LineFacts>(facts, tables, settings.showAdvanced == 1, breakdown).Run();
         if (notes && facts.IsDamage())
             notes->DamageLineBooked();
     }
@@ -108,9 +123,11 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
 // The read loop with the lines worked out on other threads and booked here, in log order.
 void BookComputedLines(ByteSource& source, AnalysisTables& tables, const AppSettings& settings, bool dividing,
                        RunFeedback& feedback, FightSplitter* splitter, KnowledgeNotes* notes,
-                       unsigned workers) {
+                       DamageBreakdown* breakdown, unsigned workers) {
     const ReferenceLookup lookup(tables.mtSkills, tables.mtDots);
-    LinePipeline pipeline(source, LineWork{dividing, splitter != nullptr}, lookup, workers);
+    const bool timeline = breakdown && breakdown->HasTimeline();
+    LinePipeline pipeline(source, LineWork{dividing, splitter != nullptr, breakdown != nullptr, timeline},
+                          lookup, workers);
     const ComputedLine* line = nullptr;
     std::uint64_t lineNumber = 0;
     int linesSincePump = 0;
@@ -128,7 +145,9 @@ void BookComputedLines(ByteSource& source, AnalysisTables& tables, const AppSett
             notes)
             notes->NoteFightStart(tables);
         // The statistics switch is read for every line, as the window may change it meanwhile.
-        BookComputedLine(*line, tables, dividing, settings.showAdvanced == 1);
+        if (timeline)
+            breakdown->SeeTime(line->time);
+        BookComputedLine(*line, tables, dividing, settings.showAdvanced == 1, breakdown);
         if (notes && line->damage)
             notes->DamageLineBooked();
     }
@@ -146,6 +165,8 @@ void Run(const std::filesystem::path& logPath, AnalysisTables& tables, const App
     tables.classDotPool.fill(0);
     tables.mtDots.ClearLastUsed();
     StartFrom(scope.prior, tables);
+    if (scope.breakdown)
+        scope.breakdown->Reset(scope.fight);
     // Notes are taken only of the fights the run splits.
     KnowledgeNotes* notes = scope.fights ? scope.notes : nullptr;
 
@@ -179,13 +200,17 @@ void Run(const std::filesystem::path& logPath, AnalysisTables& tables, const App
         if (notes)
             notes->Follow(tables);
         if (workers <= 1)
-            BookLines(source, tables, settings, dividing, feedback, scope.fights, notes);
+            BookLines(source, tables, settings, dividing, feedback, scope.fights, notes, scope.breakdown);
         else
-            BookComputedLines(source, tables, settings, dividing, feedback, scope.fights, notes, workers);
+            BookComputedLines(source, tables, settings, dividing, feedback, scope.fights, notes,
+                              scope.breakdown, workers);
         if (notes)
             notes->StopFollowing(tables);
-        if (dividing)
+        if (dividing) {
             DivideClassDots(tables.mtList, tables.classDotPool);
+            if (scope.breakdown)
+                BookDotShares(tables.mtList, *scope.breakdown);
+        }
         log.Close();
 
         feedback.SetProgressPosition(progressMax);

@@ -65,10 +65,13 @@ void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLoo
     const bool ofDamage = scan.Has(Mark::OfDamage);
     const bool uses = scan.Has(Mark::Uses);
     out.damage = units && ofDamage;
-    if (work.splitFights) {
+    if (work.splitFights || work.times)
         out.time = ParseLineTime(line);
-        if (out.damage)
-            out.receiver = ReceiverName(scan);
+    if (work.splitFights && out.damage)
+        out.receiver = ReceiverName(scan);
+    if (work.targets && out.damage) {
+        out.target = LineTarget(scan);
+        out.targetHash = TextIndex::Hash(out.target);
     }
 
     // Which answers the rules of the method can ask for this line.

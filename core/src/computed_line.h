@@ -81,6 +81,9 @@ struct ComputedLine {
     // For the fight splitter.
     std::optional<LineTime> time;
     std::string_view receiver;
+    // For a breakdown: whom the line hits (LineTarget), with the name's hash.
+    std::string_view target;
+    std::size_t targetHash = 0;
 };
 
 // Strings a thread reuses from line to line. Each worker owns one: thread_local strings would be freed
@@ -94,6 +97,8 @@ struct LineScratch {
 struct LineWork {
     bool dividing = false;     // Method 2: lines that are not damage lines need nothing
     bool splitFights = false;  // the time and the receiver for the fight splitter
+    bool targets = false;      // a breakdown: the target of every damage line
+    bool times = false;        // a breakdown's timeline: the time of every line
 };
 
 // Works out one line into out, which is as a ComputedLine is made (an answer left out is the made
@@ -102,9 +107,12 @@ void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLoo
                  LineScratch& scratch, ComputedLine& out);
 
 struct AnalysisTables;
+class DamageBreakdown;
 // Books a computed line with Method 2 (dividing) or Method 1, as ProcessLineDotsDividing and
-// ProcessLineDotsToLast book the line it was computed from.
-void BookComputedLine(const ComputedLine& line, AnalysisTables& tables, bool dividing, bool withStatistics);
+// ProcessLineDotsToLast book the line it was computed from; also into breakdown, when there is one
+// (the line computed with LineWork::targets).
+void BookComputedLine(const ComputedLine& line, AnalysisTables& tables, bool dividing, bool withStatistics,
+                      DamageBreakdown* breakdown = nullptr);
 
 // The answers of a computed line, as the accounting rules ask for them.
 class ComputedFacts {

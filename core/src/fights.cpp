@@ -97,6 +97,7 @@ FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>&
         fight.number = static_cast<int>(fights_.size()) + 1;
         fight.firstLine = lastDamageLine_ + 1;
         fight.beginOffset = lastDamageEnd_;
+        fight.clockBefore = clockAfterDamage_;
         fights_.push_back(std::move(fight));
         received_.clear();
         receivedByName_.Reset(0);
@@ -116,6 +117,7 @@ FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>&
     }
     lastDamageLine_ = line.number;
     lastDamageEnd_ = line.endOffset;
+    clockAfterDamage_ = clock_.Last();
     CountReceived(receiver, amount.value_or(0));
     return starts ? FightStep::StartsFight : FightStep::ContinuesFight;
 }

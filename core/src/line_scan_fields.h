@@ -15,6 +15,8 @@ bool IsCriticalHit(const LineScan& scan);
 std::int32_t ParseDamageAmount(const LineScan& scan);
 // The name before the first " получает", after the nearest ": " or ". " before it.
 std::string_view ReceiverName(const LineScan& scan);
+// Whom the line hits, as LineTarget (damage_breakdown.h) tells it.
+std::string_view LineTarget(const LineScan& scan);
 
 class SkillTable;
 class DotTable;

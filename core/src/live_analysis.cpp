@@ -130,13 +130,17 @@ void LiveAnalysis::Line(const LogLine& line) {
         notes_.NoteFightStart(wholeLog_.tables);
 
     // The measurement counts its lines from its own first one, as in a log cleared at its start.
-    if (measurementLines_ == 0)
+    if (measurementLines_ == 0) {
         measurementStart_ = line.beginOffset;
+        measurementFirstLine_ = line.number - 1;
+    }
     const LogLine own{line.text, ++measurementLines_, line.beginOffset - measurementStart_,
                       line.endOffset - measurementStart_};
     const FightStep step = measurement_.Add(own, time, damage);
-    if (step == FightStep::StartsFight)
-        currentFight_.StartFrom(KnowledgeBeforeWaitingLines());
+    if (step == FightStep::StartsFight) {
+        currentFightPrior_ = KnowledgeBeforeWaitingLines();
+        currentFight_.StartFrom(currentFightPrior_);
+    }
 
     const bool failedBefore = wholeLog_.error.has_value();
     wholeLog_.Book(line.text, settings_.settings);
@@ -173,6 +177,18 @@ void LiveAnalysis::ShowCurrentFight(AnalysisTables& out) const {
 const Fight* LiveAnalysis::CurrentFight() const {
     const auto& fights = measurement_.Fights();
     return fights.empty() ? nullptr : &fights.back();
+}
+
+std::optional<Fight> LiveAnalysis::CurrentFightInLog() const {
+    const Fight* own = CurrentFight();
+    if (!own)
+        return std::nullopt;
+    Fight fight = *own;
+    fight.firstLine += measurementFirstLine_;
+    fight.lastLine += measurementFirstLine_;
+    fight.beginOffset += measurementStart_;
+    fight.endOffset += measurementStart_;
+    return fight;
 }
 
 }  // namespace tally

@@ -194,6 +194,64 @@ TEST_F(Fights, FightNumbersAndMissingLogs) {
     EXPECT_NE(message.find("the log has 3 fights"), std::string::npos) << message;
 }
 
+// The breakdown of the sample log: the JSON layout outside tools read, its sums against analyze's, and
+// the formats and exit codes.
+TEST(Breakdown, OfTheSampleLog) {
+    // A directory of the test's own, as under Wine a path of the build machine names another place.
+    ScratchDir copy;
+    const std::filesystem::path& resources = copy.path();
+    for (const char* file : {"dots.txt", "skills.txt", "samples/Chat.log"})
+        std::filesystem::copy_file(std::filesystem::path(TALLYSCOPE_RESOURCES) / file,
+                                   resources / std::filesystem::path(file).filename());
+    const auto fight = RunTool("breakdown Chat.log --fight 1 --format json", resources);
+    EXPECT_EQ(fight.exitCode, 0);
+    for (const char* expected :
+         {"{\n  \"fight\": {\"number\": 1, \"first_line\": 1, \"last_line\": 134, ",
+          "\n  \"targets\": [\n    {\"character\": \"ВЫ\", \"target\": \"Страж крепости\", \"damage\": "
+          "26024},\n",
+          "{\"character\": \"Ария\", \"target\": null, \"damage\": 345}",
+          "\n  \"active\": [\n    {\"character\": \"ВЫ\", \"seconds\": 42, \"dps\": 620},\n",
+          "\n  \"timeline\": {\"start\": \"20:41:10\", \"seconds\": 42, \"series\": [\n    "
+          "{\"character\": \"ВЫ\", \"damage\": [",
+          "]}\n  ]}\n}\n"})
+        EXPECT_NE(fight.out.find(expected), std::string::npos) << expected << "\n" << fight.out;
+    // The same run as analyze's: the character's targets add up to its DmgAll there.
+    const auto analyzed = RunTool("analyze Chat.log --fight 1 --format json", resources);
+    EXPECT_NE(analyzed.out.find(
+                  "\"CharName\": \"ВЫ\", \"CharDamage\": 23997, \"CharDots\": 2027, \"DmgAll\": 26024"),
+              std::string::npos);
+
+    const auto whole = RunTool("breakdown Chat.log --format json --hide-mobs --method 2", resources);
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_EQ(whole.out.substr(0, 33), "{\n  \"fight\": null,\n  \"targets\": [");
+    EXPECT_NE(whole.out.find("\n  ],\n  \"active\": [],\n  \"timeline\": null\n}\n"), std::string::npos)
+        << whole.out;
+    EXPECT_EQ(whole.out.find("{\"character\": \"Страж крепости\""), std::string::npos) << "a mob, hidden";
+
+    const auto csv = RunTool("breakdown Chat.log --fight 1 --format csv", resources);
+    const std::string csvHead = "character,target,damage\r\nВЫ,Страж крепости,26024\r\n";
+    EXPECT_EQ(csv.out.substr(0, csvHead.size()), csvHead);
+    const auto table = RunTool("breakdown Chat.log --fight 1", resources);
+    EXPECT_NE(table.out.find("Акт. ДПС"), std::string::npos) << table.out;
+
+    struct Case {
+        const char* arguments;
+        int exitCode;
+    };
+    for (const Case& c :
+         {Case{"breakdown Chat.log --fight 5", 2}, Case{"breakdown Chat.log --format report", 2},
+          Case{"breakdown Chat.log --interval 10", 2}, Case{"breakdown missing.log", 3},
+          Case{"breakdown missing.log --fight 1", 3}})
+        EXPECT_EQ(RunTool(c.arguments, resources).exitCode, c.exitCode) << c.arguments;
+}
+
+TEST_F(Fights, BreakdownPrintsWhatWasBookedBeforeAnError) {
+    const auto json = RunTool("breakdown Chat.log --fight 3 --gap 180 --format json", dir.path());
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_NE(json.out.find("\"error\": \"'' is not a valid integer value\"}"), std::string::npos)
+        << json.out;
+}
+
 #ifndef _WIN32
 // The follower runs until it is stopped: here by the shell's timeout, which Windows has no match for.
 // The reading itself is tested on every platform with the core.

@@ -107,6 +107,20 @@ class Following : public ::testing::Test {
         fightRun.mtList.SetFiltered(live.Settings().hideMobs);
         FightAnalysisRun(content, fights.back(), &prior, fightRun, live.Settings().settings, feedback);
         EXPECT_EQ(DescribeTables(current), DescribeTables(fightRun)) << step;
+        ExpectCurrentFightRunsAlone(live, content, current, step);
+    }
+    // The fight in progress run over its bytes of the log, from what the live analysis knew before it,
+    // books what the live analysis booked: a window that shows it can make it again.
+    void ExpectCurrentFightRunsAlone(const LiveAnalysis& live, const std::filesystem::path& content,
+                                     const AnalysisTables& current, const std::string& step) {
+        const std::optional<Fight> fight = live.CurrentFightInLog();
+        ASSERT_TRUE(fight.has_value()) << step;
+        AnalysisTables alone = Fresh();
+        alone.mtList.SetFiltered(live.Settings().hideMobs);
+        RecordingFeedback feedback;
+        FightAnalysisRun(content, *fight, &live.CurrentFightPrior(), alone, live.Settings().settings,
+                         feedback);
+        EXPECT_EQ(DescribeTables(alone), DescribeTables(current)) << step;
     }
 
     AnalysisTables reference;
@@ -306,6 +320,7 @@ TEST_F(Following, ANewMeasurementKnowsWhoIsWhoFromBeforeIt) {
             rows.push_back(std::to_string(row.charClass) + " " + test::U8(row.charName) + " " +
                            std::to_string(row.dmgAll));
         EXPECT_EQ(rows, c.rows) << c.what;
+        ExpectCurrentFightRunsAlone(live, log, current, c.what);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "breakdown/breakdown_icon.h"
+#include "breakdown/breakdown_window.h"
 #include "grid/db_grid.h"
 #include "live/follow_controller.h"
 #include "minimeter/mini_meter.h"
@@ -11,6 +13,8 @@
 #include "windows/uMain.h"
 #include "windows/uSettings.h"
 #include "windows/uStat.h"
+
+#include <QPushButton>
 
 namespace tally::ui {
 
@@ -32,10 +36,18 @@ Application::Application(const QString& appDir) {
     characterLink_ = std::make_unique<CharacterLink>(fMain_->grid());
     characterLink_->AddFollower([this](const QString& name) { fAdvanced_->SelectCharacter(name); });
 
+    fBreakdown_ = std::make_unique<TfBreakdown>(fMain_->shownResults(), tables, settings_, fMain_->logWatch(),
+                                                fMain_->grid(), fMain_->images());
+    QPushButton* breakdown = fMain_->breakdownButton();
+    breakdown->setIcon(BreakdownIcon());
+    breakdown->setToolTip(QStringLiteral("Разбор боя: урон по целям и график ДПС"));
+    QObject::connect(breakdown, &QPushButton::clicked, fBreakdown_.get(), [this] { fBreakdown_->ShowFor(); });
+
     // Only the main window keeps the program running: closing it ends the program even while an
     // auxiliary window is open.
     for (QWidget* window : {static_cast<QWidget*>(fStat_.get()), static_cast<QWidget*>(fSettings_.get()),
-                            static_cast<QWidget*>(fAbout_.get()), static_cast<QWidget*>(fAdvanced_.get())})
+                            static_cast<QWidget*>(fAbout_.get()), static_cast<QWidget*>(fAdvanced_.get()),
+                            static_cast<QWidget*>(fBreakdown_.get())})
         window->setAttribute(Qt::WA_QuitOnClose, false);
     fMain_->AttachWindows(fStat_.get(), fSettings_.get(), fAbout_.get(), fAdvanced_.get());
 

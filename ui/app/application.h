@@ -1,8 +1,8 @@
 #pragma once
-// The desktop program's start-up: the five windows created once, in order (main window, reference
-// lists, settings, help, statistics), each running its creation handler, with only the main window
-// shown. The character chosen in the main grid is shown in the statistics window. Closing the main
-// window saves the settings and ends the program.
+// The desktop program's start-up: the six windows created once, in order (main window, reference
+// lists, settings, help, statistics, the fight's breakdown), each running its creation handler, with
+// only the main window shown. The character chosen in the main grid is shown in the statistics window
+// and the breakdown. Closing the main window saves the settings and ends the program.
 
 #include <QString>
 #include <memory>
@@ -16,6 +16,7 @@ class CharacterLink;
 class MiniMeter;
 class TfAbout;
 class TfAdvanced;
+class TfBreakdown;
 class TfMain;
 class TfSettings;
 class TfStat;
@@ -37,6 +38,7 @@ class Application {
     TfAbout& fAbout() { return *fAbout_; }
     TfAdvanced& fAdvanced() { return *fAdvanced_; }
     MiniMeter& miniMeter() { return *miniMeter_; }
+    TfBreakdown& fBreakdown() { return *fBreakdown_; }
 
   private:
     AppSettings settings_;
@@ -46,6 +48,8 @@ class Application {
     std::unique_ptr<TfSettings> fSettings_;
     std::unique_ptr<TfAbout> fAbout_;
     std::unique_ptr<TfAdvanced> fAdvanced_;
+    // Last, so that it goes first: it listens to the main window's results.
+    std::unique_ptr<TfBreakdown> fBreakdown_;
     // Let go of before the windows it links.
     std::unique_ptr<CharacterLink> characterLink_;
     // Reads the main window's tables: let go of first.

@@ -84,12 +84,14 @@ void ShownResults::SetFights(const std::filesystem::path& logPath, std::vector<F
         grid_->characterModel()->setCombatSeconds(wholeLog_.combatSeconds);
     fight_.mtList.Clear();
     fight_.mtAdv.Clear();
+    NotifyChanged();
 }
 
 void ShownResults::ShowWholeLog() {
     shownFight_.reset();
     storedShown_ = false;
     Show(wholeLog_);
+    NotifyChanged();
 }
 
 void ShownResults::ShowStoredFight(const history::FightRecord& record) {
@@ -141,6 +143,7 @@ void ShownResults::ShowCurrentFight(const LiveAnalysis& live) {
     if (grid_)
         grid_->characterModel()->setCombatSeconds(liveView_.combatSeconds);
     Refill(live_, [&live](AnalysisTables& tables) { live.ShowCurrentFight(tables); });
+    NotifyChanged();
 }
 
 void ShownResults::ShowFollowed(const LiveAnalysis& live, const std::filesystem::path& logPath) {
@@ -175,6 +178,7 @@ void ShownResults::Refresh(const LiveAnalysis& live, const std::filesystem::path
         if (grid_)
             grid_->characterModel()->setCombatSeconds(wholeLog_.combatSeconds);
         Refill(wholeLogTables_, [&live](AnalysisTables& tables) { live.ShowWholeLog(tables); });
+        NotifyChanged();
     }
 }
 
@@ -235,7 +239,13 @@ void ShownResults::ShowFight(std::size_t index, const AppSettings& settings, Run
     shownFightAsRun_ = fight;
     Apply(fightView_);
     const PriorKnowledge prior = notes_.Before(index);
-    FightAnalysisRun(logPath_, fight, &prior, fight_, settings, feedback);
+    try {
+        FightAnalysisRun(logPath_, fight, &prior, fight_, settings, feedback);
+    } catch (...) {
+        NotifyChanged();
+        throw;
+    }
+    NotifyChanged();
 }
 
 std::string ShownResults::Report() {
@@ -251,6 +261,7 @@ void ShownResults::SetMobsHidden(bool hidden) {
     wholeLogTables_.mtList.SetFiltered(hidden);
     fight_.mtList.SetFiltered(hidden);
     live_.mtList.SetFiltered(hidden);
+    NotifyChanged();
 }
 
 }  // namespace tally::ui

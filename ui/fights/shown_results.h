@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,14 @@ class ShownResults {
     // Switches the class-0 filter of every character table, shown or not.
     void SetMobsHidden(bool hidden);
 
+    // What another window showing the same view needs: the log, who was who before each fight, the fight
+    // shown as it was run. The listener is told after every change of the view or of its tables.
+    const std::filesystem::path& LogPath() const { return logPath_; }
+    const KnowledgeNotes& Notes() const { return notes_; }
+    const std::optional<Fight>& ShownFightAsRun() const { return shownFightAsRun_; }
+    bool MobsHidden() const { return wholeLogTables_.mtList.IsFiltered(); }
+    void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+
   private:
     struct View {
         CharacterTable* mtList;
@@ -134,6 +143,11 @@ class ShownResults {
     std::optional<Fight> shownFightAsRun_;
     DBGrid* grid_ = nullptr;
     TfAdvanced* statistics_ = nullptr;
+    std::function<void()> changed_;
+    void NotifyChanged() const {
+        if (changed_)
+            changed_();
+    }
 };
 
 }  // namespace tally::ui

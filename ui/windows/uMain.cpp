@@ -22,8 +22,8 @@
 #include "app/run_progress.h"
 #include "fights/fight_selector.h"
 #include "grid/db_grid.h"
-#include "live/follow_controller.h"
 #include "history/history_desk.h"
+#include "live/follow_controller.h"
 #include "live/log_watch.h"
 #include "minimeter/meter_look.h"
 #include "minimeter/mini_meter.h"
@@ -135,6 +135,7 @@ void TfMain::BuildLayout() {
     // The fight selector takes the free space right of the version label, centred on the label's line:
     // from under the copy button to the history button under the right column, or further right in a
     // wider window.
+    bBreakdown_ = MakeButton(Panel_, "bBreakdown", {}, {}, {160, 107, 25, 25});  // left of the fight selector
     cmbFights_ = new FightSelector(Panel_);
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
     cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(193), Scaled(23));
@@ -148,10 +149,10 @@ void TfMain::BuildLayout() {
     auto* stretch =
         new PanelStretch(Panel_, std::max(Scaled(kClientSize.width()), kMinimumOuterSize.width()));
     stretch->Stretch(eFN_);
-    for (QWidget* rightColumn : {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_),
-                                 static_cast<QWidget*>(bClear_), static_cast<QWidget*>(bSettings_),
-                                 static_cast<QWidget*>(bNewMeasure_), static_cast<QWidget*>(bMiniMeter_),
-                                 static_cast<QWidget*>(history_->button())})
+    for (QWidget* rightColumn :
+         {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_), static_cast<QWidget*>(bClear_),
+          static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_),
+          static_cast<QWidget*>(bMiniMeter_), static_cast<QWidget*>(history_->button())})
         stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);

@@ -89,6 +89,8 @@ class TfMain final : public QMainWindow, public MainWindowSide {
     void bNewMeasureClick();
     LogWatch& logWatch() { return *watch_; }
     FollowController& following() { return *following_; }
+    // «Разбор боя»: the window of the fight's breakdown is handed this button.
+    QPushButton* breakdownButton() const { return bBreakdown_; }
 
     // The outer rectangle, frame included, where the window is or, until the platform has framed it,
     // where it has been put.
@@ -150,6 +152,7 @@ class TfMain final : public QMainWindow, public MainWindowSide {
     QPushButton* bMiniMeter_ = nullptr;
     LogWatch* watch_ = nullptr;
     FollowController* following_ = nullptr;
+    QPushButton* bBreakdown_ = nullptr;
     ClickableLabel* lUpdate_ = nullptr;
     FightSelector* cmbFights_ = nullptr;
     HistoryDesk* history_ = nullptr;

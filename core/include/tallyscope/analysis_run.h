@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tallyscope/accounting.h"
+#include "tallyscope/damage_breakdown.h"
 #include "tallyscope/fights.h"
 #include "tallyscope/prior_knowledge.h"
 
@@ -63,6 +64,9 @@ struct RunScope {
     KnowledgeNotes* notes = nullptr;
     // A fight's run starts from what the log showed before it; from nothing when null.
     const PriorKnowledge* prior = nullptr;
+    // Also where the damage went: per target, and over the fight's seconds for a fight's run. It is
+    // emptied when the run starts.
+    DamageBreakdown* breakdown = nullptr;
 };
 
 void AnalysisRun(const std::filesystem::path& logPath, AnalysisTables& tables, const AppSettings& settings,

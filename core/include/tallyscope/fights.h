@@ -35,6 +35,10 @@ struct Fight {
     std::string endText;
     // The character that received the most damage, Windows-1251; empty when no line names one.
     std::string target;
+    // The log's clock as it stood after the previous fight's last damage line (none for the first
+    // fight): a run over the fight's lines alone goes on from it, so that a time without a date falls on
+    // the same day as in the whole log.
+    std::optional<std::int64_t> clockBefore;
 
     // end - start in whole seconds, at least 1; none without a timed damage line.
     std::optional<std::int64_t> Duration() const;
@@ -79,6 +83,7 @@ class FightSplitter {
     LineClock clock_;
     std::vector<Fight> fights_;
     std::optional<std::int64_t> lastTimedDamage_;
+    std::optional<std::int64_t> clockAfterDamage_;
     std::uint64_t lastDamageLine_ = 0;
     std::uint64_t lastDamageEnd_ = 0;
     // Damage received per name in the current fight, in the order the names were first seen, for its

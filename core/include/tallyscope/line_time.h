@@ -30,8 +30,14 @@ std::int64_t DaysFromCivil(int year, int month, int day);
 // Any other step back counts as no time passing.
 class LineClock {
   public:
+    LineClock() = default;
+    // A clock that goes on from where another one stood (Last of it).
+    explicit LineClock(std::optional<std::int64_t> last) : last_(last) {}
+
     // Seconds since 1970-01-01 00:00:00 of the day the clock assigns, never less than the last result.
     std::int64_t Advance(const LineTime& time);
+    // The last result; none before the first timed line.
+    std::optional<std::int64_t> Last() const { return last_; }
 
   private:
     std::optional<std::int64_t> last_;

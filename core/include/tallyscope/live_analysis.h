@@ -58,6 +58,10 @@ class LiveAnalysis final : public FollowSink {
     const KnowledgeNotes& Notes() const { return notes_; }
     // The measurement's fight in progress; none before its first damage line.
     const Fight* CurrentFight() const;
+    // The same fight with its bytes and lines where they stand in the log, and what the log showed
+    // before it: what a run over its bytes alone needs to book it as it was booked here.
+    std::optional<Fight> CurrentFightInLog() const;
+    const PriorKnowledge& CurrentFightPrior() const { return currentFightPrior_; }
     // The error that ended the whole log's booking or the current fight's, as a run would report it.
     const std::optional<std::string>& WholeLogError() const { return wholeLog_.error; }
     const std::optional<std::string>& CurrentFightError() const { return currentFight_.error; }
@@ -90,6 +94,8 @@ class LiveAnalysis final : public FollowSink {
     // damage line, which go with whichever fight the next damage line belongs to.
     FightSplitter measurement_;
     Booking currentFight_;
+    PriorKnowledge currentFightPrior_;
+    std::uint64_t measurementFirstLine_ = 0;  // the log's number of the measurement's first line, less one
     std::string waiting_;
     std::vector<std::size_t> waitingEnds_;
     std::uint64_t lines_ = 0;
