@@ -92,10 +92,8 @@ class ShownResults {
     // Switches the class-0 filter of every character table, shown or not.
     void SetMobsHidden(bool hidden);
 
-    // What another window showing the same view needs: the log, who was who before each fight, the fight
+    // What another window showing the same view needs besides the log and the notes above: the fight
     // shown as it was run. The listener is told after every change of the view or of its tables.
-    const std::filesystem::path& LogPath() const { return logPath_; }
-    const KnowledgeNotes& Notes() const { return notes_; }
     const std::optional<Fight>& ShownFightAsRun() const { return shownFightAsRun_; }
     bool MobsHidden() const { return wholeLogTables_.mtList.IsFiltered(); }
     void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
