@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "phrase_index.h"
+#include "phrases/phrase_index.h"
 #include "tallyscope/accounting.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/codepage.h"

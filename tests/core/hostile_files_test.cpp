@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "endless_line.h"
-#include "line_reader.h"
+#include "reading/line_reader.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/errors.h"
 #include "tallyscope/platform.h"

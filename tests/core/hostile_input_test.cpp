@@ -5,7 +5,7 @@
 #include <random>
 
 #include "endless_line.h"
-#include "line_reader.h"
+#include "reading/line_reader.h"
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/errors.h"
 #include "test_support.h"

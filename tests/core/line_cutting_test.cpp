@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "line_pipeline.h"
-#include "line_reader.h"
 #include "plain_lines.h"
+#include "reading/line_reader.h"
+#include "run/line_pipeline.h"
 #include "tallyscope/accounting.h"
 #include "tallyscope/log_follower.h"
 #include "test_support.h"

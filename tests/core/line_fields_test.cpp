@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "phrase_search.h"
+#include "phrases/phrase_search.h"
 #include "tallyscope/errors.h"
 #include "test_support.h"
 

@@ -2,15 +2,15 @@
 // that cross blocks, end-of-file marks and carriage returns, and a conversion error: the same lines
 // with the same places in the log, booked into the same tables, the error raised at the same line.
 
-#include "line_pipeline.h"
+#include "run/line_pipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "computed_line.h"
-#include "line_reader.h"
+#include "reading/line_reader.h"
+#include "run/computed_line.h"
 #include "tallyscope/accounting.h"
 #include "tallyscope/errors.h"
 #include "test_support.h"

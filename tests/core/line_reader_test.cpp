@@ -2,7 +2,7 @@
 // of every size: whatever falls on a block boundary (a CR LF, an end-of-file mark, a long line), every
 // block size gives exactly the same lines.
 
-#include "line_reader.h"
+#include "reading/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "line_reader.h"
+#include "reading/line_reader.h"
 #include "tallyscope/errors.h"
 
 namespace tally::fuzz {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "fields/line_scan_fields.h"
 #include "fuzz_support.h"
-#include "line_scan.h"
-#include "line_scan_fields.h"
+#include "phrases/line_scan.h"
 #include "tallyscope/errors.h"
 #include "tallyscope/line_fields.h"
 

@@ -10,7 +10,7 @@
 // With a breakdown, every amount booked to a character is also handed to it, for the line the caller
 // started in it (DamageBreakdown::StartLine); without one, booking costs one test more.
 
-#include "line_scan.h"
+#include "phrases/line_scan.h"
 #include "tallyscope/accounting.h"
 #include "tallyscope/damage_breakdown.h"
 #include "tallyscope/text_index.h"

@@ -6,11 +6,11 @@
 
 #include <thread>
 
-#include "accounting_rules.h"
-#include "computed_line.h"
-#include "line_facts.h"
-#include "line_pipeline.h"
-#include "line_reader.h"
+#include "accounting/accounting_rules.h"
+#include "accounting/line_facts.h"
+#include "reading/line_reader.h"
+#include "run/computed_line.h"
+#include "run/line_pipeline.h"
 #include "tallyscope/errors.h"
 #include "tallyscope/platform.h"
 

@@ -1,4 +1,4 @@
-#include "line_cutter.h"
+#include "reading/line_cutter.h"
 
 namespace tally {
 

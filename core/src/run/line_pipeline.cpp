@@ -1,10 +1,10 @@
-#include "line_pipeline.h"
+#include "run/line_pipeline.h"
 
 #include <algorithm>
 #include <new>
 
-#include "line_cutter.h"
-#include "line_reader.h"
+#include "reading/line_cutter.h"
+#include "reading/line_reader.h"
 
 namespace tally {
 

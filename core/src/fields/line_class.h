@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "line_scan.h"
+#include "phrases/line_scan.h"
 #include "tallyscope/line_fields.h"
 #include "tallyscope/reference_tables.h"
 

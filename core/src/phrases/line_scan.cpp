@@ -1,6 +1,6 @@
-#include "line_scan.h"
+#include "phrases/line_scan.h"
 
-#include "phrase_search.h"
+#include "phrases/phrase_search.h"
 
 namespace tally {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sse2.h"
+#include "phrases/sse2.h"
 #include "tallyscope/byte_words.h"
 #include "tallyscope/phrase_literal.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "line_scan.h"
-#include "line_scan_fields.h"
-#include "phrase_search.h"
+#include "fields/line_scan_fields.h"
+#include "phrases/line_scan.h"
+#include "phrases/phrase_search.h"
 #include "tallyscope/vocabulary.h"
 
 namespace tally {

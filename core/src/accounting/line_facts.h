@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "line_scan.h"
-#include "line_scan_fields.h"
+#include "fields/line_scan_fields.h"
+#include "phrases/line_scan.h"
 #include "tallyscope/accounting.h"
 #include "tallyscope/line_fields.h"
 #include "tallyscope/vocabulary.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "line_cutter.h"
+#include "reading/line_cutter.h"
 #include "tallyscope/errors.h"
 
 namespace tally {

@@ -1,9 +1,9 @@
 // Method 1: each DoT tick goes to the character last seen using that DoT skill; a tick with no known
 // caster goes to the log owner, who from then on counts as that skill's last user.
 
-#include "accounting_rules.h"
-#include "computed_line.h"
-#include "line_facts.h"
+#include "accounting/accounting_rules.h"
+#include "accounting/line_facts.h"
+#include "run/computed_line.h"
 #include "tallyscope/accounting.h"
 
 namespace tally {

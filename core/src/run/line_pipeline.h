@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "byte_buffer.h"
-#include "computed_line.h"
-#include "line_cutter.h"
-#include "line_reader.h"
+#include "reading/byte_buffer.h"
+#include "reading/line_cutter.h"
+#include "reading/line_reader.h"
+#include "run/computed_line.h"
 #include "tallyscope/byte_source.h"
 
 namespace tally {

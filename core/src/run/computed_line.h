@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "line_scan.h"
+#include "phrases/line_scan.h"
 #include "tallyscope/line_time.h"
 #include "tallyscope/reference_tables.h"
 #include "tallyscope/text_index.h"

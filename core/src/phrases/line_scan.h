@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "line_marks.h"
-#include "phrase_index.h"
-#include "phrase_search.h"
+#include "phrases/line_marks.h"
+#include "phrases/phrase_index.h"
+#include "phrases/phrase_search.h"
 
 namespace tally {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "line_scan.h"
-#include "line_scan_fields.h"
-#include "phrase_search.h"
-#include "sse2.h"
+#include "fields/line_scan_fields.h"
+#include "phrases/line_scan.h"
+#include "phrases/phrase_search.h"
+#include "phrases/sse2.h"
 #include "tallyscope/byte_words.h"
 #include "tallyscope/errors.h"
 #include "tallyscope/vocabulary.h"

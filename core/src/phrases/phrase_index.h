@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "line_marks.h"
+#include "phrases/line_marks.h"
 
 namespace tally {
 

@@ -1,10 +1,10 @@
-#include "computed_line.h"
+#include "run/computed_line.h"
 
 #include <cstring>
 
-#include "line_class.h"
-#include "line_facts.h"
-#include "line_scan_fields.h"
+#include "accounting/line_facts.h"
+#include "fields/line_class.h"
+#include "fields/line_scan_fields.h"
 #include "tallyscope/fights.h"
 #include "tallyscope/line_fields.h"
 

@@ -1,9 +1,9 @@
-#include "phrase_index.h"
+#include "phrases/phrase_index.h"
 
 #include <bit>
 #include <cstring>
 
-#include "sse2.h"
+#include "phrases/sse2.h"
 #include "tallyscope/byte_words.h"
 
 namespace tally {

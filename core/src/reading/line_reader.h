@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "byte_buffer.h"
-#include "line_cutter.h"
+#include "reading/byte_buffer.h"
+#include "reading/line_cutter.h"
 #include "tallyscope/byte_source.h"
 
 namespace tally {

@@ -1,11 +1,11 @@
 #include "tallyscope/reference_tables.h"
 
-#include "line_class.h"
+#include "fields/line_class.h"
 
 #include <optional>
 
-#include "line_reader.h"
-#include "line_scan_fields.h"
+#include "fields/line_scan_fields.h"
+#include "reading/line_reader.h"
 #include "tallyscope/errors.h"
 #include "tallyscope/line_fields.h"
 #include "tallyscope/platform.h"

@@ -1,8 +1,8 @@
 // Method 2: DoT damage goes to a pool per player class and, after the whole log, every character of
 // that class gets an equal integer share of it.
 
-#include "accounting_rules.h"
-#include "line_facts.h"
+#include "accounting/accounting_rules.h"
+#include "accounting/line_facts.h"
 #include "tallyscope/accounting.h"
 
 namespace tally {
