@@ -263,11 +263,17 @@ class FightsWindowTest : public QObject {
         QVERIFY(selector->geometry().left() > version.right());
         QVERIFY(selector->geometry().top() <= version.center().y());
         QVERIFY(selector->geometry().bottom() >= version.center().y());
+        // It ends where the buttons of the breakdown and the history begin, at every width.
+        QVERIFY(selector->geometry().right() < Find<QWidget>(&Main(), "bBreakdown")->geometry().left());
+        // Past the width at which the panel's right column starts to move, it grows as the window does.
+        Main().resize(Main().width() + 50, Main().height());
+        QVERIFY(selector->geometry().right() < Find<QWidget>(&Main(), "bBreakdown")->geometry().left());
         const int right = Find<QWidget>(&Main(), "Panel")->width() - selector->geometry().right();
         const int width = selector->width();
         Main().resize(Main().width() + 100, Main().height());
         QCOMPARE(selector->width(), width + 100);
         QCOMPARE(Find<QWidget>(&Main(), "Panel")->width() - selector->geometry().right(), right);
+        QVERIFY(selector->geometry().right() < Find<QWidget>(&Main(), "bBreakdown")->geometry().left());
     }
 
     // The strongest check: a chosen fight shows what the program shows for a log that holds only that

@@ -133,26 +133,27 @@ void TfMain::BuildLayout() {
     lUpdate_->setGeometry(Scaled(24), Scaled(111), Scaled(126), Scaled(16));
     lUpdate_->setCursor(Qt::PointingHandCursor);
     // The fight selector takes the free space right of the version label, centred on the label's line:
-    // from under the copy button to the history button under the right column, or further right in a
-    // wider window.
-    bBreakdown_ = MakeButton(Panel_, "bBreakdown", {}, {}, {160, 107, 25, 25});  // left of the fight selector
+    // from under the copy button to the buttons of the fight's breakdown and of the history, which
+    // stand right of it under the right column, and wider with a wider window.
+    const int stretchWidth = std::max(Scaled(kClientSize.width()), kMinimumOuterSize.width());
+    bBreakdown_ = MakeButton(Panel_, "bBreakdown", {}, {}, {363, 107, 25, 25});
     cmbFights_ = new FightSelector(Panel_);
     cmbFights_->setObjectName(QStringLiteral("cmbFights"));
-    cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(193), Scaled(23));
-    cmbFights_->StretchToParent(Scaled(193), Scaled(kClientSize.width() - 385));
+    cmbFights_->setGeometry(Scaled(192), Scaled(108), Scaled(165), Scaled(23));
+    cmbFights_->StretchToParent(Scaled(165), stretchWidth - Scaled(357));
     history_ = new HistoryDesk(
         this, Panel_, images_, shown_, [this](const QString& entry) { cmbFights_->ShowStoredFight(entry); },
         [this](std::string_view text) { progress_->ShowStatus(text); });
     // A wider window gives the path box the room a real path to the game's folder takes; the buttons
     // right of it keep their distance from the right edge, and those under them stay in their column.
     // Up to the width of the smallest window every control stands where the layout puts it.
-    auto* stretch =
-        new PanelStretch(Panel_, std::max(Scaled(kClientSize.width()), kMinimumOuterSize.width()));
+    auto* stretch = new PanelStretch(Panel_, stretchWidth);
     stretch->Stretch(eFN_);
     for (QWidget* rightColumn :
          {static_cast<QWidget*>(bOpen_), static_cast<QWidget*>(bHelp_), static_cast<QWidget*>(bClear_),
           static_cast<QWidget*>(bSettings_), static_cast<QWidget*>(bNewMeasure_),
-          static_cast<QWidget*>(bMiniMeter_), static_cast<QWidget*>(history_->button())})
+          static_cast<QWidget*>(bMiniMeter_), static_cast<QWidget*>(bBreakdown_),
+          static_cast<QWidget*>(history_->button())})
         stretch->KeepAtRightEdge(rightColumn);
     // The hidden box that carries the clipboard report; it never shows.
     CBuf_ = new QPlainTextEdit(Panel_);
