@@ -292,7 +292,8 @@ void BM_PhraseIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_PhraseIndex)
     ->ArgName("way")
-    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Vector))
+    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Widest))
+    ->Arg(static_cast<int>(tally::PhraseIndex::Scan::Sse2))
     ->Arg(static_cast<int>(tally::PhraseIndex::Scan::ByteByByte));
 
 void BM_ExtractBetween(benchmark::State& state) {

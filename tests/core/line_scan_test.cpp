@@ -44,7 +44,8 @@ void ExpectPlainAnswers(const std::string& line) {
     // Each way of looking for the phrases' bytes: sixteen at a step where the build has SSE2, and byte by
     // byte.
     if (line.size() <= PhraseIndex::kMaxLength) {
-        for (const PhraseIndex::Scan way : {PhraseIndex::Scan::Vector, PhraseIndex::Scan::ByteByByte}) {
+        for (const PhraseIndex::Scan way :
+             {PhraseIndex::Scan::Widest, PhraseIndex::Scan::Sse2, PhraseIndex::Scan::ByteByByte}) {
             const PhraseIndex index(line, way);
             for (std::size_t m = 0; m < kBaseMarkCount; ++m) {
                 const Mark mark = static_cast<Mark>(m);

@@ -49,7 +49,8 @@ void CheckWhereThePhrasesStand(std::string_view line) {
         }
     }
     if (line.size() <= PhraseIndex::kMaxLength) {
-        for (const PhraseIndex::Scan way : {PhraseIndex::Scan::Vector, PhraseIndex::Scan::ByteByByte}) {
+        for (const PhraseIndex::Scan way :
+             {PhraseIndex::Scan::Widest, PhraseIndex::Scan::Sse2, PhraseIndex::Scan::ByteByByte}) {
             const PhraseIndex index(line, way);
             for (std::size_t m = 0; m < kBaseMarkCount; ++m) {
                 const Mark mark = static_cast<Mark>(m);

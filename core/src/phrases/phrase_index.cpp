@@ -6,6 +6,14 @@
 #include "phrases/sse2.h"
 #include "tallyscope/byte_words.h"
 
+// AVX2 is used where the processor has it, chosen at run time. Not on Windows, where GCC may keep 32-byte
+// values on a stack it aligns to 16 bytes only.
+#if defined(TALLYSCOPE_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && \
+    !defined(_WIN32)
+#define TALLYSCOPE_PHRASE_INDEX_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace tally {
 namespace {
 
@@ -182,17 +190,19 @@ void MarkTriggersByteByByte(const char* data, std::size_t size, std::uint64_t* t
 }
 
 #ifdef TALLYSCOPE_SSE2
-// Each trigger byte repeated sixteen times, as a vector has bytes: the pairs' first bytes, their second
+// Each trigger byte repeated as many times as a vector has bytes: the pairs' first bytes, their second
 // bytes, then the single bytes.
-struct alignas(16) Repeated16 {
-    char bytes[16];
+template <std::size_t Width>
+struct alignas(Width) Repeated {
+    char bytes[Width];
 };
 constexpr std::size_t kSecondsAt = kPairs.size();
 constexpr std::size_t kSinglesAt = 2 * kPairs.size();
-constexpr std::array<Repeated16, kSinglesAt + kSingles.size()> MakeRepeated() {
-    std::array<Repeated16, kSinglesAt + kSingles.size()> repeated{};
+template <std::size_t Width>
+constexpr std::array<Repeated<Width>, kSinglesAt + kSingles.size()> MakeRepeated() {
+    std::array<Repeated<Width>, kSinglesAt + kSingles.size()> repeated{};
     for (std::size_t i = 0; i < kPairs.size(); ++i)
-        for (std::size_t b = 0; b < 16; ++b) {
+        for (std::size_t b = 0; b < Width; ++b) {
             repeated[i].bytes[b] = kPairs[i].first;
             repeated[kSecondsAt + i].bytes[b] = kPairs[i].second;
         }
@@ -201,65 +211,117 @@ constexpr std::array<Repeated16, kSinglesAt + kSingles.size()> MakeRepeated() {
             byte = kSingles[i].first;
     return repeated;
 }
-constexpr auto kRepeated16 = MakeRepeated();
 
 // The table's address passed through an empty asm statement, so that the compiler no longer knows its
 // bytes: it then reads them as memory operands of the comparisons, instead of loading each repeated
 // byte into a register at every line and copying the register before each comparison (an SSE2
 // comparison overwrites its operand). About as many instructions, but the index of a line took
 // 4 to 12 % less time with it (bench/line_bench BM_PhraseIndex, three runs each way).
-const Repeated16* Unfolded(const std::array<Repeated16, kRepeated16.size()>& table) {
-    const Repeated16* at = table.data();
+template <class Table>
+const typename Table::value_type* Unfolded(const Table& table) {
+    const typename Table::value_type* at = table.data();
     asm("" : "+r"(at));
     return at;
 }
 
-inline __attribute__((always_inline)) __m128i Repeated(const Repeated16* table, std::size_t i) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(table[i].bytes));
-}
+constexpr auto kRepeated16 = MakeRepeated<16>();
 
-// Bit i: a trigger stands at position i of the sixteen at, whose seventeen bytes are all read. The
-// compiler unrolls both loops, one test per trigger: spelling the tests out by hand gave the same code.
-inline __attribute__((always_inline)) unsigned TriggersAt(const char* at, const Repeated16* table) {
-    const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-    __m128i any = _mm_setzero_si128();
-    for (std::size_t p = 0; p < kPairs.size(); ++p)
-        any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(firsts, Repeated(table, p)),
-                                              _mm_cmpeq_epi8(seconds, Repeated(table, kSecondsAt + p))));
-    for (std::size_t s = 0; s < kSingles.size(); ++s)
-        any = _mm_or_si128(any, _mm_cmpeq_epi8(firsts, Repeated(table, kSinglesAt + s)));
-    return static_cast<unsigned>(_mm_movemask_epi8(any));
-}
-
-void MarkTriggersSse2(const char* data, std::size_t size, std::uint64_t* triggers) {
-    const Repeated16* const table = Unfolded(kRepeated16);
-    std::size_t at = 0;
-    for (; at + 17 <= size; at += 16)
-        triggers[at / 64] |= std::uint64_t{TriggersAt(data + at, table)} << (at % 64);
-    if (at + 1 < size) {
-        // The positions left, fewer than sixteen: tested from the line's last seventeen bytes, or from a
-        // copy padded with zero bytes when the line is shorter. Their bits stay within one word, as at
-        // is a multiple of sixteen.
-        unsigned bits;
-        if (size >= 17) {
-            bits = TriggersAt(data + size - 17, table) >> (at - (size - 17));
-        } else {
-            char padded[32] = {};
-            std::memcpy(padded, data, size);
-            bits = TriggersAt(padded, table);
-        }
-        triggers[at / 64] |= std::uint64_t{bits} << (at % 64);
+// The marking is written once, over the lanes of a vector, and compiled for each instruction set in a
+// namespace of its own.
+namespace sse2 {
+struct Lanes {
+    static constexpr std::size_t kWidth = 16;
+    using Vector = __m128i;
+    [[gnu::always_inline]] static const Repeated<16>* Table() { return Unfolded(kRepeated16); }
+    [[gnu::always_inline]] static Vector Load(const char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
+    [[gnu::always_inline]] static Vector Row(const Repeated<16>* table, std::size_t i) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(table[i].bytes));
+    }
+    [[gnu::always_inline]] static Vector Zero() { return _mm_setzero_si128(); }
+    [[gnu::always_inline]] static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
+    [[gnu::always_inline]] static Vector And(Vector a, Vector b) { return _mm_and_si128(a, b); }
+    [[gnu::always_inline]] static Vector Or(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    [[gnu::always_inline]] static std::uint32_t Bits(Vector v) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+    }
+};
+#include "phrases/trigger_marking.h"
+}  // namespace sse2
+
+// Where the processor has AVX2, thirty-two positions a step.
+#ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
+constexpr auto kRepeated32 = MakeRepeated<32>();
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+struct Lanes {
+    static constexpr std::size_t kWidth = 32;
+    using Vector = __m256i;
+    [[gnu::always_inline]] static const Repeated<32>* Table() { return Unfolded(kRepeated32); }
+    [[gnu::always_inline]] static Vector Load(const char* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    [[gnu::always_inline]] static Vector Row(const Repeated<32>* table, std::size_t i) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(table[i].bytes));
+    }
+    [[gnu::always_inline]] static Vector Zero() { return _mm256_setzero_si256(); }
+    [[gnu::always_inline]] static Vector Equal(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
+    [[gnu::always_inline]] static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+    [[gnu::always_inline]] static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+    [[gnu::always_inline]] static std::uint32_t Bits(Vector v) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
+};
+#include "phrases/trigger_marking.h"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
 }
 #endif
+#endif
+
+// The widest way this processor has.
+MarkTriggers WidestMarking() {
+#ifdef TALLYSCOPE_PHRASE_INDEX_AVX2
+    if (HasAvx2())
+        return avx2::MarkTriggers;
+#endif
+#ifdef TALLYSCOPE_SSE2
+    return sse2::MarkTriggers;
+#else
+    return MarkTriggersByteByByte;
+#endif
+}
 
 MarkTriggers MarkingOf(PhraseIndex::Scan scan) {
+    // Chosen once, at the first line.
+    static const MarkTriggers widest = WidestMarking();
+    switch (scan) {
+        case PhraseIndex::Scan::Widest:
+            return widest;
+        case PhraseIndex::Scan::Sse2:
 #ifdef TALLYSCOPE_SSE2
-    if (scan == PhraseIndex::Scan::Vector)
-        return MarkTriggersSse2;
+            return sse2::MarkTriggers;
+#else
+            return MarkTriggersByteByByte;
 #endif
-    static_cast<void>(scan);
+        case PhraseIndex::Scan::ByteByByte:
+            break;
+    }
     return MarkTriggersByteByByte;
 }
 

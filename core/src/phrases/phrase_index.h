@@ -20,16 +20,16 @@ class PhraseIndex {
   public:
     static constexpr std::size_t kMaxLength = 256;
 
-    // How the triggers are looked for: sixteen positions a step where the build has SSE2, or byte by
-    // byte, which a test compares with it.
-    enum class Scan { Vector, ByteByByte };
+    // How the triggers are looked for: the widest way the processor has (thirty-two positions a step
+    // with AVX2, sixteen with SSE2), or one of the narrower ways, which a test compares with it.
+    enum class Scan { Widest, Sse2, ByteByByte };
 
     // An index of no line: it finds nothing. Only the set of marks present is cleared: the bit sets of
     // absent marks are never read.
     PhraseIndex() {}
 
     // Indexes line, of at most kMaxLength bytes.
-    explicit PhraseIndex(std::string_view line, Scan scan = Scan::Vector);
+    explicit PhraseIndex(std::string_view line, Scan scan = Scan::Widest);
 
     // The first occurrence of a base mark's phrase, or npos.
     std::size_t First(Mark mark) const {
