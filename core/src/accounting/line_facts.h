@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fields/line_class.h"
 #include "fields/line_scan_fields.h"
 #include "phrases/line_scan.h"
 #include "tallyscope/accounting.h"
@@ -15,20 +16,6 @@
 #include "tallyscope/vocabulary.h"
 
 namespace tally {
-
-// The character an elemental's decomposition command is booked under, by the element in parentheses.
-inline std::string_view ElementalName(std::string_view line) {
-    const std::string_view element = ExtractBetween(line, phrase::kElementStart, phrase::kElementEnd);
-    if (element == phrase::kFire)
-        return phrase::kFireElemental;
-    if (element == phrase::kEarth)
-        return phrase::kEarthElemental;
-    if (element == phrase::kWater)
-        return phrase::kWaterElemental;
-    if (element == phrase::kAir)
-        return phrase::kAirElemental;
-    return phrase::kUnknownElemental;
-}
 
 class LineFacts {
   public:

@@ -40,4 +40,8 @@ std::int32_t ResolveLineClassWith(const LineScan& scan, bool rankedSkill, std::s
     return result;
 }
 
+// The class of a line scanned already, from the tables themselves.
+std::int32_t ResolveLineClass(const LineScan& scan, std::string_view rawSkill, std::string_view skillKey,
+                              SkillTable& mtSkills, DotTable& mtDots);
+
 }  // namespace tally

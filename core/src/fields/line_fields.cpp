@@ -285,4 +285,17 @@ std::string_view ExtractSkillName(std::string_view line) {
     return ExtractSkillName(LineScan(line));
 }
 
+std::string_view ElementalName(std::string_view line) {
+    const std::string_view element = ExtractBetween(line, phrase::kElementStart, phrase::kElementEnd);
+    if (element == phrase::kFire)
+        return phrase::kFireElemental;
+    if (element == phrase::kEarth)
+        return phrase::kEarthElemental;
+    if (element == phrase::kWater)
+        return phrase::kWaterElemental;
+    if (element == phrase::kAir)
+        return phrase::kAirElemental;
+    return phrase::kUnknownElemental;
+}
+
 }  // namespace tally

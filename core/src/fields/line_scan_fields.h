@@ -18,9 +18,7 @@ std::string_view ReceiverName(const LineScan& scan);
 // Whom the line hits, as LineTarget (damage_breakdown.h) tells it.
 std::string_view LineTarget(const LineScan& scan);
 
-class SkillTable;
-class DotTable;
-std::int32_t ResolveLineClass(const LineScan& scan, std::string_view rawSkill, std::string_view skillKey,
-                              SkillTable& mtSkills, DotTable& mtDots);
+// The character an elemental's decomposition command is booked under, by the element in parentheses.
+std::string_view ElementalName(std::string_view line);
 
 }  // namespace tally

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "accounting/line_facts.h"
 #include "fields/line_class.h"
 #include "fields/line_scan_fields.h"
 #include "tallyscope/fights.h"

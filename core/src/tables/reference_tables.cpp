@@ -1,7 +1,5 @@
 #include "tallyscope/reference_tables.h"
 
-#include "fields/line_class.h"
-
 #include <optional>
 
 #include "fields/line_scan_fields.h"
@@ -198,20 +196,6 @@ void LoadReferenceTables(DotTable& mtDots, SkillTable& mtSkills, const std::file
     });
     mtDots.Sort("ClassNo");
     mtSkills.Sort("ClassNo");
-}
-
-std::int32_t ResolveLineClass(const LineScan& scan, std::string_view rawSkill, std::string_view skillKey,
-                              SkillTable& mtSkills, DotTable& mtDots) {
-    return ResolveLineClassWith(
-        scan, HasRankNumeral(rawSkill), skillKey,
-        [&mtSkills](std::string_view key) { return mtSkills.LastClassOf(key); },
-        [&mtDots](std::string_view key) { return mtDots.LastClassOf(key); });
-}
-
-std::int32_t ResolveLineClass(std::string_view line, SkillTable& mtSkills, DotTable& mtDots) {
-    const LineScan scan(line);
-    const std::string_view rawSkill = ExtractSkillName(scan);
-    return ResolveLineClass(scan, rawSkill, StripRankNumerals(rawSkill), mtSkills, mtDots);
 }
 
 bool IsDotSkill(std::string_view line, DotTable& mtDots) {
