@@ -24,21 +24,6 @@ namespace {
 using namespace tally;
 using Clock = std::chrono::steady_clock;
 
-class QuietFeedback : public RunFeedback {
-  public:
-    std::string status;
-    std::int32_t progressMax = 0;
-    void ShowStatus(std::string_view text) override { status = text; }
-    void SetProgressPosition(std::int32_t) override {}
-    void SetProgressMax(std::int32_t maximum) override { progressMax = maximum; }
-    void StepProgress() override {}
-    void PumpEvents() override {}
-    void SetDataViewEnabled(DataView, bool) override {}
-    void SetStatisticsWindowVisible(bool) override {}
-    void MarkTotalDamageSorted() override {}
-    void TrimWorkingSet() override {}
-};
-
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }

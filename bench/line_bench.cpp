@@ -145,17 +145,7 @@ BENCHMARK(BM_ProcessLineDotsDividing);
 // fights (0), splitting it (1), and splitting it with notes of who is who at each fight's start (2), on
 // one thread and with the lines worked out on two. "notes" is the memory the notes hold.
 void BM_AnalysisRun(benchmark::State& state) {
-    struct Quiet : tally::RunFeedback {
-        void ShowStatus(std::string_view) override {}
-        void SetProgressPosition(std::int32_t) override {}
-        void SetProgressMax(std::int32_t) override {}
-        void StepProgress() override {}
-        void PumpEvents() override {}
-        void SetDataViewEnabled(tally::DataView, bool) override {}
-        void SetStatisticsWindowVisible(bool) override {}
-        void MarkTotalDamageSorted() override {}
-        void TrimWorkingSet() override {}
-    } feedback;
+    tally::QuietFeedback feedback;
     tally::AnalysisTables tables;
     LoadLists(tables);
     tally::AppSettings settings;
@@ -191,17 +181,7 @@ BENCHMARK(BM_AnalysisRun)
 // The whole log's run with and without a breakdown of where the damage went (per target), on one thread
 // and with the lines worked out on two: the breakdown should cost at most a quarter of the run.
 void BM_AnalysisRunBreakdown(benchmark::State& state) {
-    struct Quiet : tally::RunFeedback {
-        void ShowStatus(std::string_view) override {}
-        void SetProgressPosition(std::int32_t) override {}
-        void SetProgressMax(std::int32_t) override {}
-        void StepProgress() override {}
-        void PumpEvents() override {}
-        void SetDataViewEnabled(tally::DataView, bool) override {}
-        void SetStatisticsWindowVisible(bool) override {}
-        void MarkTotalDamageSorted() override {}
-        void TrimWorkingSet() override {}
-    } feedback;
+    tally::QuietFeedback feedback;
     tally::AnalysisTables tables;
     LoadLists(tables);
     tally::AppSettings settings;
@@ -233,17 +213,7 @@ BENCHMARK(BM_AnalysisRunBreakdown)
 
 // A fight's run with its breakdown (targets, seconds, active time), against the same run without.
 void BM_FightBreakdown(benchmark::State& state) {
-    struct Quiet : tally::RunFeedback {
-        void ShowStatus(std::string_view) override {}
-        void SetProgressPosition(std::int32_t) override {}
-        void SetProgressMax(std::int32_t) override {}
-        void StepProgress() override {}
-        void PumpEvents() override {}
-        void SetDataViewEnabled(tally::DataView, bool) override {}
-        void SetStatisticsWindowVisible(bool) override {}
-        void MarkTotalDamageSorted() override {}
-        void TrimWorkingSet() override {}
-    } feedback;
+    tally::QuietFeedback feedback;
     tally::AnalysisTables tables;
     LoadLists(tables);
     const std::string path = LogPath();

@@ -7,20 +7,6 @@
 namespace tally::ui {
 namespace {
 
-class QuietFeedback final : public RunFeedback {
-  public:
-    void ShowStatus(std::string_view text) override { status = std::string(text); }
-    void SetProgressPosition(std::int32_t) override {}
-    void SetProgressMax(std::int32_t) override {}
-    void StepProgress() override {}
-    void PumpEvents() override {}
-    void SetDataViewEnabled(DataView, bool) override {}
-    void SetStatisticsWindowVisible(bool) override {}
-    void MarkTotalDamageSorted() override {}
-    void TrimWorkingSet() override {}
-    std::string status;
-};
-
 template <class Table>
 void CopyRowsOf(const Table& from, Table& to) {
     to.Clear();

@@ -6,22 +6,6 @@
 namespace tally::ui {
 namespace {
 
-// A run of a fight for the history shows nothing.
-class QuietFeedback final : public RunFeedback {
-  public:
-    std::string status;
-    std::int32_t progressMax = 0;
-    void ShowStatus(std::string_view text) override { status = text; }
-    void SetProgressPosition(std::int32_t) override {}
-    void SetProgressMax(std::int32_t maximum) override { progressMax = maximum; }
-    void StepProgress() override {}
-    void PumpEvents() override {}
-    void SetDataViewEnabled(DataView, bool) override {}
-    void SetStatisticsWindowVisible(bool) override {}
-    void MarkTotalDamageSorted() override {}
-    void TrimWorkingSet() override {}
-};
-
 template <class TableType>
 void CopyRows(const TableType& from, TableType& to) {
     to.Clear();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,24 @@ class RunFeedback {
     virtual void SetStatisticsWindowVisible(bool visible) = 0;
     virtual void MarkTotalDamageSorted() = 0;
     virtual void TrimWorkingSet() = 0;
+};
+
+// A run that shows nothing: it keeps only its last status text and its progress maximum. For the runs
+// made besides the main window's: the fights' notes, the breakdown, the history, the benchmarks.
+class QuietFeedback final : public RunFeedback {
+  public:
+    std::string status;
+    std::int32_t progressMax = 0;
+
+    void ShowStatus(std::string_view text) override { status = std::string(text); }
+    void SetProgressPosition(std::int32_t) override {}
+    void SetProgressMax(std::int32_t maximum) override { progressMax = maximum; }
+    void StepProgress() override {}
+    void PumpEvents() override {}
+    void SetDataViewEnabled(DataView, bool) override {}
+    void SetStatisticsWindowVisible(bool) override {}
+    void MarkTotalDamageSorted() override {}
+    void TrimWorkingSet() override {}
 };
 
 inline constexpr std::string_view kStatusNoFile = "Файла не существует!";

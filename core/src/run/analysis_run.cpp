@@ -265,24 +265,6 @@ void FightAnalysisRun(const std::filesystem::path& logPath, const Fight& fight, 
     Run(logPath, tables, settings, feedback, scope);
 }
 
-namespace {
-
-// A run that reports nothing.
-class QuietFeedback final : public RunFeedback {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void SetProgressPosition(std::int32_t) override {}
-    void SetProgressMax(std::int32_t) override {}
-    void StepProgress() override {}
-    void PumpEvents() override {}
-    void SetDataViewEnabled(DataView, bool) override {}
-    void SetStatisticsWindowVisible(bool) override {}
-    void MarkTotalDamageSorted() override {}
-    void TrimWorkingSet() override {}
-};
-
-}  // namespace
-
 FightsOfLog ReadFightsOfLog(const std::filesystem::path& logPath, std::int64_t gapSeconds,
                             AnalysisTables& tables, const AppSettings& settings, unsigned threads) {
     FightsOfLog read;
