@@ -300,12 +300,14 @@ TEST_F(Following, ANewMeasurementKnowsWhoIsWhoFromBeforeIt) {
          {"21:00:01 : Алрик использует Ледяной шип. Волк получает 8 ед. урона."},
          {"6 Алрик 8"}},
     };
+    int logs = 0;
     for (const Case& c : cases) {
-        std::filesystem::remove(log);
-        Writer writer(log);
+        // A log of its own for each case: Windows may still hold a file deleted a moment ago.
+        const auto caseLog = dir.path() / ("Measured" + std::to_string(++logs) + ".log");
+        Writer writer(caseLog);
         const AnalysisTables lists = Fresh();
         LiveAnalysis live(lists.mtDots, lists.mtSkills, {});
-        LogFollower follower(log);
+        LogFollower follower(caseLog);
         for (const auto line : c.before)
             writer.Append(Cp(line) + "\r\n");
         follower.Read(UINT64_MAX, live);
@@ -320,7 +322,8 @@ TEST_F(Following, ANewMeasurementKnowsWhoIsWhoFromBeforeIt) {
             rows.push_back(std::to_string(row.charClass) + " " + test::U8(row.charName) + " " +
                            std::to_string(row.dmgAll));
         EXPECT_EQ(rows, c.rows) << c.what;
-        ExpectCurrentFightRunsAlone(live, log, current, c.what);
+        writer.Close();  // a run opens the log for reading only while nobody writes it
+        ExpectCurrentFightRunsAlone(live, caseLog, current, c.what);
     }
 }
 
