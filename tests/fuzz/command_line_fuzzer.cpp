@@ -18,7 +18,7 @@ using cli::Command;
 using cli::OutputFormat;
 
 std::vector<std::string> Arguments(const AnalyzeOptions& options) {
-    static const char* const commands[] = {"analyze", "fights", "follow"};
+    static const char* const commands[] = {"analyze", "fights", "follow", "breakdown"};
     static const char* const formats[] = {"table", "json", "csv", "report"};
     std::vector<std::string> out{commands[static_cast<int>(options.command)], options.logPath};
     out.insert(out.end(), {"--calc-type", std::to_string(options.settings.calcType), "--show-advanced",
@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(parsed.error.empty());
     FUZZ_CHECK(options.logPath.size() <= 1 || options.logPath[0] != '-',
                "an option is never taken for the log");
-    FUZZ_CHECK(!options.fight || (options.command == cli::Command::Analyze && *options.fight >= 1));
+    FUZZ_CHECK(!options.fight ||
+               ((options.command == cli::Command::Analyze || options.command == cli::Command::Breakdown) &&
+                *options.fight >= 1));
     FUZZ_CHECK(options.gap >= 0);
     FUZZ_CHECK(options.intervalMilliseconds >= 10 && options.intervalMilliseconds <= 3600000);
     FUZZ_CHECK(options.format != cli::OutputFormat::Report || options.command == cli::Command::Analyze);
