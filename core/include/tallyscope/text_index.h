@@ -118,7 +118,7 @@ class TextIndex {
     static HashedText Hashed(std::string_view key) { return {key, Hash(key)}; }
     // Whether two texts are the same, compared in place a word at a time.
     static bool SameText(std::string_view a, std::string_view b) {
-        return a.size() == b.size() && bytes::Same(a.data(), b.data(), a.size());
+        return a.size() == b.size() && bytes::SameWords(a.data(), b.data(), a.size());
     }
     // The hash of a pair of texts from the hashes of the two.
     static std::size_t PairHash(std::size_t first, std::size_t second) {
