@@ -8,7 +8,8 @@
 namespace tally {
 
 void ProcessLineDotsDividing(std::string_view line, AnalysisTables& tables) {
-    LineFacts facts(line, tables);
+    KeyScratch scratch;
+    LineFacts facts(line, tables, scratch);
     DotsDividing<LineFacts>(facts, tables).Run();
 }
 

@@ -8,7 +8,8 @@
 namespace tally {
 
 void ProcessLineDotsToLast(std::string_view line, AnalysisTables& tables, bool withStatistics) {
-    LineFacts facts(line, tables);
+    KeyScratch scratch;
+    LineFacts facts(line, tables, scratch);
     DotsToLast<LineFacts>(facts, tables, withStatistics).Run();
 }
 

@@ -17,9 +17,18 @@
 
 namespace tally {
 
+// The strings a line's keys are cut into, kept by whoever books lines one after another and reused
+// from line to line, so that cutting keys does not allocate for every line. (Not thread_local: MinGW's
+// runtime frees those at a thread's end after it has let their memory go.)
+struct KeyScratch {
+    std::string skillKey;
+    std::string actorKey;
+};
+
 class LineFacts {
   public:
-    LineFacts(std::string_view line, AnalysisTables& tables) : scan_(line), tables_(tables) {}
+    LineFacts(std::string_view line, AnalysisTables& tables, KeyScratch& scratch)
+        : scan_(line), tables_(tables), scratch_(scratch) {}
 
     std::string_view Line() const { return scan_.Line(); }
     bool Has(Mark mark) const { return scan_.Has(mark); }
@@ -36,7 +45,7 @@ class LineFacts {
     }
     std::string_view SkillKey() {
         if (!skillKeyView_)
-            skillKeyView_ = StripRankNumeralsView(RawSkill(), skillKey_);
+            skillKeyView_ = StripRankNumeralsView(RawSkill(), scratch_.skillKey);
         return *skillKeyView_;
     }
     HashedText HashedSkillKey() {
@@ -51,7 +60,7 @@ class LineFacts {
     }
     bool ActorIsSkill() {
         if (!actorIsSkill_)
-            actorIsSkill_ = StripsTo(Actor(), SkillKey(), actorKey_);
+            actorIsSkill_ = StripsTo(Actor(), SkillKey(), scratch_.actorKey);
         return *actorIsSkill_;
     }
     bool IsDot() {
@@ -89,10 +98,8 @@ class LineFacts {
     std::optional<std::int32_t> amount_;
     std::optional<std::size_t> skillKeyHash_;
     std::optional<std::size_t> actorHash_;
-    // Reused between lines so that cutting keys does not allocate for every line.
-    static thread_local std::string skillKey_;
-    static thread_local std::string actorKey_;
-    std::optional<std::string_view> skillKeyView_;  // into the line or skillKey_
+    KeyScratch& scratch_;
+    std::optional<std::string_view> skillKeyView_;  // into the line or scratch_.skillKey
     std::optional<bool> actorIsSkill_;
 };
 

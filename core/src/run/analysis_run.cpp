@@ -90,6 +90,7 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
                DamageBreakdown* breakdown) {
     const bool timeline = breakdown && breakdown->HasTimeline();
     LineReader reader(source);
+    KeyScratch scratch;
     std::string_view line;
     std::uint64_t lineNumber = 0;
     int linesSincePump = 0;
@@ -99,7 +100,7 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
             linesSincePump = 0;
         }
         feedback.StepProgress();
-        LineFacts facts(line, tables);
+        LineFacts facts(line, tables, scratch);
         if (splitter &&
             SplitWith(*splitter, {line, ++lineNumber, reader.LineBegin(), reader.LineEnd()}, facts) ==
                 FightStep::StartsFight &&
