@@ -41,10 +41,11 @@ mkdir -p "$(dirname "$out")"
 # 120) are used at 0.8 of their size: the calculate button, at 24, 48 and 146 by 25 in the layout,
 # has its centre at 77, 48 inside the main window.
 readonly screen=1040x740x24 calc_x=77 calc_y=48
-# The fight selector, at 192, 108 and 224 by 23 in the layout.
-readonly fights_x=243 fights_y=96
-# The history button, at 391, 80 and 25 by 25 in the layout.
-readonly history_x=323 history_y=74
+# The fight selector, at 192, 108 and 165 by 23 in the layout.
+readonly fights_x=220 fights_y=96
+# The history button, at 391, 107 and 25 by 25 in the layout, keeps its distance from the right edge
+# of a window wider than the layout's 452 (at 0.8): its centre is 129 left of that edge.
+readonly history_from_right=129 history_y=96
 
 appdir=$(mktemp -d)
 xvfb_pid=
@@ -138,9 +139,13 @@ if [ "$fight" -gt 0 ]; then
     sleep 2
 fi
 if [ "$history" = 1 ]; then
+    history_x=$(($(xwininfo -id "$window" | sed -n 's/^ *Width: *//p') - history_from_right))
     xdotool mousemove --window "$window" "$history_x" "$history_y" click 1
-    sleep 1.5
-    shot=$(xdotool search --onlyvisible --name '^История боёв$' 2> /dev/null | head -n1)
+    shot=
+    for _ in $(seq 300); do
+        shot=$(xdotool search --onlyvisible --name '^История боёв$' 2> /dev/null | head -n1) && [ -n "$shot" ] && break
+        sleep 0.1
+    done
     [ -n "$shot" ] || { echo "the history window did not appear" >&2; exit 1; }
     # The list has the focus once clicked: the first two fights chosen, then compared.
     xdotool windowactivate --sync "$shot" 2> /dev/null || true
