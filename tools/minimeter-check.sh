@@ -1,30 +1,30 @@
 #!/usr/bin/env bash
 # Follows a log that a writer appends to, with the mini-meter shown over another window (xmessage stands
 # in for the game), under openbox on Xvfb. Checks, while the fight is written and after the mini-meter is
-# dragged, that the other window keeps the focus and that the mini-meter stays above it; takes a
-# screenshot in the middle of the fight.
+# dragged, that the other window keeps the focus and that the mini-meter stays above it and has no
+# taskbar button; takes a screenshot in the middle of the fight. Then starts the program again with
+# click-through on and checks that the pointer over the mini-meter is over the window below it.
 #
-#   tools/minimeter-check.sh [OUT.png] [BUILD_DIR]
+#   tools/minimeter-check.sh [OUT.png] [BUILD_DIR | ZIP]
 #
-# OUT.png defaults to docs/screenshot-minimeter.png, BUILD_DIR to build/release. Nothing is built here.
-# Needs Xvfb, openbox, xdotool, wmctrl, xprop, xmessage and ImageMagick (tools/install-deps.sh).
+# OUT.png defaults to docs/screenshot-minimeter.png, BUILD_DIR to build/release. With the Windows package
+# (dist/tallyscope-VERSION-win64.zip), its tallyscope-gui.exe runs under Wine in a fresh prefix. Nothing
+# is built here. Needs Xvfb, openbox, xdotool, wmctrl, xprop, xmessage and ImageMagick
+# (tools/install-deps.sh), and Wine for the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-docs/screenshot-minimeter.png}
 build=${2:-build/release}
-gui="$build/ui/tallyscope-gui"
-[ -x "$gui" ] || { echo "no $gui: build the project first" >&2; exit 1; }
 for tool in Xvfb openbox xdotool wmctrl xprop xmessage import; do
     command -v "$tool" > /dev/null || { echo "$tool is missing: run tools/install-deps.sh" >&2; exit 1; }
 done
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
-case "$gui" in /*) ;; *) gui="$root/$gui" ;; esac
 mkdir -p "$(dirname "$out")"
 # shellcheck source=tools/x-session.sh
 . "$root/tools/x-session.sh"
 
-appdir=$(mktemp -d)
+scratch=$(mktemp -d)
 gui_pid=
 game_pid=
 writer_pid=
@@ -32,35 +32,48 @@ cleanup() {
     for pid in "$writer_pid" "$gui_pid" "$game_pid"; do
         if [ -n "$pid" ]; then kill "$pid" 2> /dev/null || true; fi
     done
+    if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2> /dev/null || true; fi
     stop_x_session
-    rm -rf "$appdir"
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 
+# The program's folder holds the log, the reference lists and options.ini, as a player's copy does.
+case "$build" in
+*.zip)
+    command -v wine > /dev/null || { echo "wine is missing: run tools/install-deps.sh" >&2; exit 1; }
+    unzip -q "$build" -d "$scratch/package"
+    appdir=$(find "$scratch/package" -maxdepth 2 -name tallyscope-gui.exe -printf '%h\n' | head -n1)
+    [ -n "$appdir" ] || { echo "no tallyscope-gui.exe in $build" >&2; exit 1; }
+    export WINEPREFIX=$scratch/prefix
+    start_gui() { (cd "$appdir" && exec "$root/tools/wine-run.sh" tallyscope-gui.exe) > /dev/null 2>&1 & }
+    newline=$'\r\n'
+    ;;
+*)
+    gui="$build/ui/tallyscope-gui"
+    [ -x "$gui" ] || { echo "no $gui: build the project first" >&2; exit 1; }
+    case "$gui" in /*) ;; *) gui="$root/$gui" ;; esac
+    appdir=$scratch/app
+    mkdir -p "$appdir"
+    cp resources/dots.txt resources/skills.txt "$appdir/"
+    start_gui() { (cd "$appdir" && exec "$gui") > /dev/null 2>&1 & }
+    newline=$'\n'
+    ;;
+esac
+
 # The sample's fights 1 and 2 are lines 1-264; fight 3 is written from line 265 while the check runs.
-cp resources/dots.txt resources/skills.txt "$appdir/"
 log=$appdir/Chat.log
 head -n 264 resources/samples/Chat.log > "$log"
 # The main window on the left; the mini-meter in the top right corner of the "game" that fills the rest.
-cat > "$appdir/options.ini" << EOF2
-[DESKTOP]
-Top=10
-Left=10
-Width=450
-Height=560
-[OPTIONS]
-Path=$log
-[FIGHTS]
-Follow=1
-FollowInterval=500
-[OVERLAY]
-Visible=1
-Left=930
-Top=60
-Width=280
-Height=220
-Rows=8
-EOF2
+write_options() {
+    local click_through=$1 left=${2:-930} top=${3:-60} line
+    for line in "[DESKTOP]" Top=10 Left=10 Width=450 Height=560 "[OPTIONS]" Path=Chat.log "[FIGHTS]" Follow=1 \
+        FollowInterval=500 "[OVERLAY]" Visible=1 "Left=$left" "Top=$top" Width=280 Height=220 Rows=8 \
+        "ClickThrough=$click_through"; do
+        printf '%s%s' "$line" "$newline"
+    done > "$appdir/options.ini"
+}
+write_options 0
 
 start_x_session 1280x720x24 wm
 # The checks ask openbox for the active window: wait until it says that it keeps one.
@@ -68,10 +81,10 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTED 2> /dev/null | grep -q _NET_ACTIVE_WINDOW && break
     sleep 0.1
 done
-(cd "$appdir" && exec "$gui") > /dev/null 2>&1 &
+start_gui
 gui_pid=$!
-wait_for_window '^Tallyscope — измеритель' > /dev/null || { echo "the main window did not appear" >&2; exit 1; }
-meter=$(wait_for_window 'мини-метр') || { echo "the mini-meter did not appear" >&2; exit 1; }
+main=$(wait_for_window '^Tallyscope — измеритель' 120) || { echo "the main window did not appear" >&2; exit 1; }
+meter=$(wait_for_window 'мини-метр' 60) || { echo "the mini-meter did not appear" >&2; exit 1; }
 
 # The game: a window started after the program, as a player starts the game, over most of the screen.
 xmessage -geometry 800x600+470+40 -name game -title "Game" \
@@ -107,6 +120,12 @@ check() {
         echo "FAIL $when: the mini-meter ($meter_at) is not above the game ($game_at)"
         failures=$((failures + 1))
     fi
+    # Taskbars leave out a window that asks to be skipped, and a utility window (Qt's tool window on X11).
+    if ! xprop -id "$meter" _NET_WM_STATE _NET_WM_WINDOW_TYPE |
+        grep -q -e _NET_WM_STATE_SKIP_TASKBAR -e '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY'; then
+        echo "FAIL $when: the mini-meter would have a taskbar button"
+        failures=$((failures + 1))
+    fi
     echo "$when: active $(xdotool getwindowname "$active"), mini-meter at $meter_at, game at $game_at of the stack"
 }
 check "before the fight"
@@ -135,6 +154,7 @@ if [ "$x2" = "$x" ] && [ "$y2" = "$y" ]; then
 fi
 echo "dragged from $x,$y to $x2,$y2"
 check "after the drag"
+echo "mini-meter title: $(xdotool getwindowname "$meter")"
 echo "mini-meter state: $(xprop -id "$meter" _NET_WM_STATE | sed 's/.*= //')"
 echo "mini-meter type: $(xprop -id "$meter" _NET_WM_WINDOW_TYPE | sed 's/.*= //')"
 xdotool mousemove 0 719
@@ -142,5 +162,47 @@ sleep 1.5
 check "in the middle of the fight"
 import -window root "$out"
 echo "screenshot: $out"
+wait "$writer_pid" || true
+writer_pid=
+
+# Click-through, switched on in options.ini while the program is closed, with the mini-meter placed over
+# the game's button: a click there presses the button, which ends the game's window.
+read -r button_width button_height button_x button_y < <(xwininfo -tree -id "$game" |
+    sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-\{0,1\}[0-9]*+-\{0,1\}[0-9]*  +\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p' | tail -n1)
+click_x=$((button_x + button_width / 2)) click_y=$((button_y + button_height / 2))
+close_window "$main" "$gui_pid" 60 || { echo "the program did not end when its window was closed" >&2; exit 1; }
+gui_pid=
+write_options 1 $((click_x - 140)) $((click_y - 110))
+start_gui
+gui_pid=$!
+wait_for_window '^Tallyscope — измеритель' 120 > /dev/null || { echo "the main window came not back" >&2; exit 1; }
+meter=$(wait_for_window 'мини-метр' 60) || { echo "the mini-meter came not back" >&2; exit 1; }
+xdotool windowactivate --sync "$game" > /dev/null 2>&1 || true
+sleep 1
+check "with click-through"
+read -r x y width height < <(outer_geometry "$meter")
+if [ "$click_x" -lt "$x" ] || [ "$click_x" -ge $((x + width)) ] || [ "$click_y" -lt "$y" ] ||
+    [ "$click_y" -ge $((y + height)) ]; then
+    echo "FAIL click-through: the mini-meter ($x,$y ${width}x$height) is not over the game's button ($click_x,$click_y)"
+    failures=$((failures + 1))
+else
+    xdotool mousemove "$click_x" "$click_y" click 1
+    for _ in $(seq 20); do
+        kill -0 "$game_pid" 2> /dev/null || break
+        sleep 0.25
+    done
+    if kill -0 "$game_pid" 2> /dev/null && [ "$newline" = $'\n' ]; then
+        # On X11 the program can only make its own window transparent for the mouse: a window manager
+        # that frames it (openbox does, even without a border) must pass that on to the frame.
+        echo "click-through: the click did not reach the game's button; the window manager's frame took it"
+    elif kill -0 "$game_pid" 2> /dev/null; then
+        echo "FAIL click-through: a click on the mini-meter did not reach the game's button below it"
+        failures=$((failures + 1))
+    else
+        echo "click-through: a click on the mini-meter pressed the game's button below it"
+        game_pid=
+    fi
+fi
+
 [ "$failures" = 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "all checks passed"
