@@ -273,7 +273,7 @@ void TfBreakdown::Refresh() {
     QElapsedTimer took;
     took.start();
     const BreakdownRequest request = CurrentRequest();
-    if (const history::FightRecord* stored = shown_.StoredFight(); stored && request.stored)
+    if (const history::FightRecord* stored = shown_.StoredFight())
         RestoreBreakdown(request, *stored, *view_);
     else
         MakeBreakdown(request, lists_, *view_);
