@@ -4,7 +4,7 @@
 //     identity, then the one transaction that stores them all, and storing them all again (replacing).
 //  2. Listing and filtering 10,000 stored fights: the whole list, a search by name, a date range, the
 //     first screen, loading one fight, and opening the database (with its integrity check).
-//  3. The size on disk per fight.
+//  3. The size on disk per fight, with the fights' breakdowns and without them.
 // The databases are written into DIR (default: the system's temporary directory) and deleted after.
 
 #include <chrono>
@@ -76,11 +76,14 @@ int main(int argc, char** argv) {
     for (std::size_t index = 0; index < read.fights.size(); ++index) {
         const PriorKnowledge prior = read.notes.Before(index);
         QuietFeedback feedback;
+        DamageBreakdown breakdown;
         RunScope scope;
         scope.fight = &read.fights[index];
         scope.prior = &prior;
+        scope.breakdown = &breakdown;
         AnalysisRun(log, tables, settings, feedback, scope);
         history::FightRecord record = history::RecordOfRun(tables, read.fights[index], switches);
+        record.breakdown = std::move(breakdown);
         record.logPath = log.string();
         record.status = feedback.status;
         record.progressMax = feedback.progressMax;
@@ -110,6 +113,15 @@ int main(int argc, char** argv) {
         restore = Seconds(begin);
     }
     const std::uintmax_t logDbSize = SizeOnDisk(logDb);
+    // The same fights without their breakdowns, as the history kept them before it kept breakdowns.
+    const auto tablesDb = dir / "tables.db";
+    {
+        std::vector<history::FightRecord> tablesOnly = records;
+        for (history::FightRecord& record : tablesOnly)
+            record.breakdown.reset();
+        Open(tablesDb)->Store(tablesOnly);
+    }
+    const std::uintmax_t tablesDbSize = SizeOnDisk(tablesDb);
     std::printf("Storing every fight of a %.0f MB log: %zu fights\n", logMegabytes, records.size());
     std::printf("  calculation (whole-log notes + a run per fight)  %8.3f s\n", calculation);
     std::printf("  identities (reading each fight's bytes, SHA-256)  %8.3f s  %5.1f %% of the calculation\n",
@@ -118,8 +130,11 @@ int main(int argc, char** argv) {
                 store, 100 * store / calculation);
     std::printf("  storing them all again (replacing)                %8.3f s  %5.1f %% of the calculation\n",
                 restore, 100 * restore / calculation);
-    std::printf("  on disk: %.2f MB, %.0f bytes per fight\n\n", static_cast<double>(logDbSize) / (1 << 20),
+    std::printf("  on disk: %.2f MB, %.0f bytes per fight\n", static_cast<double>(logDbSize) / (1 << 20),
                 static_cast<double>(logDbSize) / static_cast<double>(records.size()));
+    std::printf("  on disk without the breakdowns: %.2f MB, %.0f bytes per fight\n\n",
+                static_cast<double>(tablesDbSize) / (1 << 20),
+                static_cast<double>(tablesDbSize) / static_cast<double>(records.size()));
 
     // 2. Ten thousand fights over a year of evenings, made from the log's fights.
     constexpr int kFights = 10000;

@@ -146,8 +146,10 @@ int Import(const HistoryOptions& history) {
     for (std::size_t index = 0; index < read.fights.size(); ++index) {
         const Fight& fight = read.fights[index];
         const PriorKnowledge prior = read.notes.Before(index);
-        const RunOutcome outcome = RunOnce(options, tables, &fight, &prior);
+        DamageBreakdown breakdown;
+        const RunOutcome outcome = RunOnce(options, tables, &fight, &prior, &breakdown);
         history::FightRecord record = history::RecordOfRun(tables, fight, switches);
+        record.breakdown = std::move(breakdown);
         record.logPath = storedPath;
         record.status = outcome.status;
         record.error = outcome.error;

@@ -2,6 +2,7 @@
 // breakdown of a fight, line by line and second by second.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,42 @@ TEST(FightBreakdownClock, AnUndatedFightAfterMidnightGoesOnFromTheLogsDay) {
     ASSERT_EQ(breakdown.Points(), 3);
     EXPECT_EQ(breakdown.Start(), fights[1].start);
     EXPECT_EQ(breakdown.Find(Cp("Лиса"))->seconds, (std::vector<std::int64_t>{5, 0, 4}));
+}
+
+// A breakdown made again from a copy: it reads as the one kept, and a copy whose seconds do not fit its
+// timeline (a damaged file) is fitted to it, so that nothing reads past the timeline.
+TEST(RestoredBreakdown, ReadsAsKeptAndFitsTheSecondsToTheTimeline) {
+    struct Case {
+        const char* what;
+        std::optional<std::int64_t> start;
+        std::int64_t points;
+        std::vector<std::int64_t> seconds;
+        bool timeline;
+        std::vector<std::int64_t> read;
+    };
+    const Case cases[] = {
+        {"as kept", 100, 3, {5, 0, 7}, true, {5, 0, 7}},
+        {"too few seconds", 100, 4, {5}, true, {5, 0, 0, 0}},
+        {"too many seconds", 100, 2, {5, 0, 7}, true, {5, 0}},
+        {"targets only", std::nullopt, 0, {}, false, {}},
+        {"targets only, seconds left over", std::nullopt, 3, {1, 2, 3}, false, {}},
+        {"a timeline longer than a day", 100, kMaxTimelineSeconds + 2, {1}, false, {}},
+    };
+    for (const Case& c : cases) {
+        DamageBreakdown::CharacterDamage character;
+        character.name = Cp("Лиса");
+        character.targets = {{Cp("Волк"), 12}};
+        character.seconds = c.seconds;
+        character.booked.assign(c.seconds.size(), 1);
+        const DamageBreakdown restored = DamageBreakdown::Restore({character}, c.start, c.points);
+        EXPECT_EQ(restored.HasTimeline(), c.timeline) << c.what;
+        const DamageBreakdown::CharacterDamage* found = restored.Find(Cp("Лиса"));
+        ASSERT_NE(found, nullptr) << c.what;
+        EXPECT_EQ(found->seconds, c.read) << c.what;
+        EXPECT_EQ(found->booked.size(), c.read.size()) << c.what;
+        EXPECT_EQ(static_cast<std::int64_t>(found->seconds.size()), restored.Points()) << c.what;
+        EXPECT_EQ(found->targets.size(), 1u) << c.what;
+    }
 }
 
 }  // namespace

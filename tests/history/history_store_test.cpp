@@ -1,5 +1,6 @@
-// The history's store: identity, replacing, the reference lists kept once, the list's filters, and
-// what happens to a database that is newer, damaged, locked or killed in the middle of a write.
+// The history's store: identity, replacing, the reference lists kept once, the list's filters, the
+// fight's breakdown, a database of the first version migrated, and what happens to a database that is
+// newer, damaged, locked or killed in the middle of a write.
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <random>
 
+#include "schema.h"
 #include "tallyscope/codepage.h"
 #include "tallyscope/history/fight_bytes.h"
 #include "tallyscope/history/history_store.h"
@@ -75,6 +77,170 @@ std::string IntegrityCheck(const std::filesystem::path& path) {
     Statement check(db, "PRAGMA integrity_check");
     check.Step();
     return check.Text(0);
+}
+
+using CharacterDamage = DamageBreakdown::CharacterDamage;
+
+// A character of a breakdown with a timeline: damage at the given seconds, booked where it is above 0.
+CharacterDamage Character(const std::string& name, std::vector<DamageBreakdown::TargetDamage> targets,
+                          std::int64_t points, std::vector<std::pair<std::int64_t, std::int64_t>> seconds) {
+    CharacterDamage character;
+    character.name = name;
+    character.targets = std::move(targets);
+    character.seconds.assign(static_cast<std::size_t>(points), 0);
+    character.booked.assign(static_cast<std::size_t>(points), 0);
+    for (const auto& [second, damage] : seconds) {
+        character.seconds[static_cast<std::size_t>(second)] += damage;
+        character.booked[static_cast<std::size_t>(second)] = damage > 0;
+    }
+    return character;
+}
+
+void ExpectSameBreakdown(const DamageBreakdown& loaded, const DamageBreakdown& stored, const char* what) {
+    EXPECT_EQ(loaded.HasTimeline(), stored.HasTimeline()) << what;
+    EXPECT_EQ(loaded.Start(), stored.Start()) << what;
+    EXPECT_EQ(loaded.Points(), stored.Points()) << what;
+    ASSERT_EQ(loaded.Characters().size(), stored.Characters().size()) << what;
+    for (std::size_t i = 0; i < stored.Characters().size(); ++i) {
+        const CharacterDamage& a = loaded.Characters()[i];
+        const CharacterDamage& b = stored.Characters()[i];
+        EXPECT_EQ(a.name, b.name) << what;
+        ASSERT_EQ(a.targets.size(), b.targets.size()) << what;
+        for (std::size_t t = 0; t < b.targets.size(); ++t) {
+            EXPECT_EQ(a.targets[t].target, b.targets[t].target) << what;
+            EXPECT_EQ(a.targets[t].damage, b.targets[t].damage) << what;
+        }
+        EXPECT_EQ(a.seconds, b.seconds) << what;
+        EXPECT_EQ(a.booked, b.booked) << what;
+        EXPECT_EQ(DamageBreakdown::ActiveSecondsOf(a), DamageBreakdown::ActiveSecondsOf(b)) << what;
+        EXPECT_EQ(loaded.Find(b.name), &a) << what;
+    }
+}
+
+// A breakdown of three characters over a minute: the boss and an add, a name with the byte 0x98 (no
+// character in the code page), damage without a target, the first and last second, long gaps, a
+// second with damage but no booking, and amounts too large for one varint byte.
+DamageBreakdown SampleBreakdown() {
+    constexpr std::int64_t kPoints = 61;
+    std::vector<CharacterDamage> characters;
+    characters.push_back(Character(Cp("ВЫ"), {{Cp("Тёмный жрец"), 5000}, {Cp("Волк"), 700}, {"", 60}},
+                                   kPoints, {{0, 2000}, {1, 1000}, {3, 2000}, {40, 700}}));
+    characters.push_back(Character(Cp("Лиана") + "\x98", {{Cp("Волк"), 1}, {Cp("Тёмный жрец"), 1LL << 40}},
+                                   kPoints, {{60, 1}, {30, 1LL << 40}}));
+    characters.push_back(Character(Cp("Тёмный жрец"), {{Cp("ВЫ"), 300}}, kPoints, {{10, 300}, {11, -5}}));
+    characters.back().seconds[12] = 5;  // booked by no line above 0
+    return DamageBreakdown::Restore(std::move(characters), 1000, kPoints);
+}
+
+TEST(HistoryStore, ABreakdownComesBackAsItWas) {
+    struct Case {
+        const char* what;
+        std::optional<DamageBreakdown> breakdown;
+    };
+    std::vector<CharacterDamage> targetsOnly = {
+        {Cp("ВЫ"), {{Cp("Тёмный жрец"), 500}, {"", 60}}, {}, {}},
+        {Cp("Лиана"), {{Cp("Тёмный жрец"), 300}}, {}, {}},
+    };
+    const Case cases[] = {
+        {"a timeline", SampleBreakdown()},
+        {"no timeline: targets only", DamageBreakdown::Restore(targetsOnly, std::nullopt, 0)},
+        {"a timeline of one second and nobody", DamageBreakdown::Restore({}, 5000, 1)},
+        {"no breakdown", std::nullopt},
+    };
+    ScratchDir dir;
+    auto store = OpenStore(dir.path() / "history.db");
+    int seed = 1;
+    for (const Case& c : cases) {
+        FightRecord record = MakeRecord(seed);
+        record.breakdown = c.breakdown;
+        store->Store({record});
+        const auto loaded = store->Load(seed++);
+        ASSERT_TRUE(loaded) << c.what;
+        ASSERT_EQ(loaded->breakdown.has_value(), c.breakdown.has_value()) << c.what;
+        if (c.breakdown)
+            ExpectSameBreakdown(*loaded->breakdown, *c.breakdown, c.what);
+    }
+}
+
+// Storing a fight again replaces its breakdown with the later one's, or with none; deleting a fight
+// keeps the names another fight's breakdown still needs.
+TEST(HistoryStore, AFightStoredAgainReplacesItsBreakdown) {
+    ScratchDir dir;
+    const auto path = dir.path() / "history.db";
+    auto store = OpenStore(path);
+    FightRecord first = MakeRecord(1);
+    first.breakdown = SampleBreakdown();
+    FightRecord second = MakeRecord(2);
+    second.breakdown = SampleBreakdown();
+    store->Store({first, second});
+    EXPECT_EQ(CountRows(path, "fight_breakdown_character"), 6);
+
+    const DamageBreakdown later =
+        DamageBreakdown::Restore({{Cp("ВЫ"), {{Cp("Волк"), 10}}, {}, {}}}, std::nullopt, 0);
+    first.breakdown = later;
+    EXPECT_EQ(store->Store({first}).replaced, 1);
+    ExpectSameBreakdown(*store->Load(1)->breakdown, later, "stored again");
+    EXPECT_EQ(CountRows(path, "fight_breakdown"), 2);
+    EXPECT_EQ(CountRows(path, "fight_breakdown_character"), 3 + 1);
+    EXPECT_EQ(CountRows(path, "fight_breakdown_target"), 6 + 1);
+
+    first.breakdown.reset();
+    store->Store({first});
+    EXPECT_FALSE(store->Load(1)->breakdown);
+    EXPECT_EQ(CountRows(path, "fight_breakdown"), 1);
+
+    // The second fight has no skill row that names "Волк" or "Тёмный жрец" as a target.
+    EXPECT_EQ(store->Delete({1}), 1);
+    ExpectSameBreakdown(*store->Load(2)->breakdown, *second.breakdown, "after the other fight went");
+    EXPECT_EQ(store->Delete({2}), 1);
+    for (const char* table :
+         {"fight_breakdown", "fight_breakdown_character", "fight_breakdown_target", "name"})
+        EXPECT_EQ(CountRows(path, table), 0) << table;
+}
+
+// A history of the first version, with a fight stored by a program that kept no breakdowns: it is
+// migrated, keeps its fight, says that the fight has no breakdown, and takes one when it is stored again.
+TEST(HistoryStore, AFirstVersionDatabaseIsMigrated) {
+    ScratchDir dir;
+    const auto path = dir.path() / "history.db";
+    {
+        Connection db(path.string(), Connection::Access::ReadWriteCreate);
+        db.Execute(std::string(kMigrations[0]));
+        db.Execute("PRAGMA user_version = 1");
+        db.Execute(
+            "INSERT INTO reference_list (id, kind, digest, rows) VALUES (1, 'dots', x'01', x''), "
+            "(2, 'skills', x'02', x'');"
+            "INSERT INTO fight (digest, byte_length, log_path, number, first_line, last_line, begin_offset, "
+            "end_offset, first_line_text, last_line_text, date, start_seconds, end_seconds, start_text, "
+            "end_text, "
+            "duration, target, damage, group_dps, owner_dps, search_names, calc_type, show_advanced, "
+            "hide_mobs, "
+            "gap, status, error, progress_max, owner_class_votes, class_dot_pool, dots_list, skills_list, "
+            "stored_at) VALUES (zeroblob(32), 1234, '/logs/Chat.log', 1, 1, 9, 0, 1234, x'', x'', "
+            "'2026.12.09', "
+            "1000, 1060, '2026.12.09 21:14:03', '2026.12.09 21:15:03', 60, 'Страж', 660, 11, 11, "
+            "'\nстраж\nвы\n', "
+            "0, 0, 0, 30, 'Готов!', NULL, 9, '0', '0', 1, 2, 0);"
+            "INSERT INTO fight_character VALUES (1, 0, 6, 'ВЫ', 600, 60, 660, NULL, 11);");
+    }
+    std::vector<std::string> said;
+    auto store = OpenStore(path, &said);
+    EXPECT_FALSE(store->ReadOnly());
+    EXPECT_EQ(store->Version(), kSchemaVersion);
+    EXPECT_TRUE(said.empty());
+    ASSERT_EQ(store->List().size(), 1u);
+    const auto old = store->Load(1);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->characters.size(), 1u);
+    EXPECT_EQ(old->characters[0].dmgAll, 660);
+    EXPECT_FALSE(old->breakdown);
+
+    FightRecord again = MakeRecord(1);
+    again.identity = old->identity;
+    again.breakdown = SampleBreakdown();
+    EXPECT_EQ(store->Store({again}).replaced, 1);
+    ExpectSameBreakdown(*store->Load(1)->breakdown, *again.breakdown, "stored again after the migration");
+    EXPECT_EQ(IntegrityCheck(path), "ok");
 }
 
 TEST(FightBytes, IdentityAndTheFirstAndLastLine) {

@@ -1,7 +1,7 @@
 // The window «Разбор боя» end to end: opened from the main window's button and by a double click on a
 // character, following the view the main window shows (the whole log, a chosen fight, the fight in
-// progress), its tables against the main grid's totals, and its chart: the default lines, the legend,
-// the smoothing, the hover and the PNG.
+// progress, a fight of the history), its tables against the main grid's totals, and its chart: the
+// default lines, the legend, the smoothing, the hover and the PNG.
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -29,8 +29,11 @@
 #include "find_control.h"
 #include "grid/db_grid.h"
 #include "gui_test_main.h"
+#include "history/history_list_model.h"
+#include "history/uHistory.h"
 #include "live/log_watch.h"
 #include "models/character_list_model.h"
+#include "tallyscope/history/sqlite_handle.h"
 #include "windows/uMain.h"
 
 using tally::ui::test::Find;
@@ -45,6 +48,7 @@ using tally::ui::DpsChart;
 using tally::ui::MessageBoxRequest;
 using tally::ui::TargetTableModel;
 using tally::ui::TfBreakdown;
+using tally::ui::TfHistory;
 using tally::ui::TfMain;
 
 namespace {
@@ -121,6 +125,24 @@ class BreakdownWindowTest : public QObject {
     void OpenWindow() {
         QTest::mouseClick(Main().breakdownButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&Window()));
+    }
+
+    // Shows the fight of the history whose main target is this one in the main window.
+    void ShowStored(const QString& target) {
+        QTest::mouseClick(Find<QPushButton>(&Main(), "bHistory"), Qt::LeftButton);
+        auto* history = Main().findChild<TfHistory*>(QStringLiteral("fHistory"));
+        QVERIFY(history);
+        history->Refresh();
+        int row = -1;
+        for (int i = 0; i < history->model().rowCount(); ++i)
+            if (history->model().index(i, tally::ui::HistoryListModel::Target).data().toString() == target)
+                row = i;
+        QVERIFY(row >= 0);
+        auto* list = Find<QTableView>(history, "lvHistory");
+        list->clearSelection();
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(Find<QPushButton>(history, "bShow"), Qt::LeftButton);
     }
 
     // DmgAll per character as the main grid shows it.
@@ -284,6 +306,57 @@ class BreakdownWindowTest : public QObject {
         QImage saved(png);
         QVERIFY(!saved.isNull());
         QCOMPARE(saved.size(), chart->size());
+    }
+
+    // A fight of the history shows the breakdown stored with it, not the log calculated since; a fight
+    // stored without one says so.
+    void showsAFightOfTheHistoryAsItWasStored() {
+        Start();
+        Calculate(WriteLog(kLog));
+        // The log now holds the first fight only.
+        Calculate(WriteLog(Lines(kLog.begin(), kLog.begin() + 2)));
+        OpenWindow();
+        QCOMPARE(Caption(), QStringLiteral("Весь лог"));
+
+        ShowStored(QStringLiteral("Страж"));
+        QCOMPARE(Selector()->currentText(), QStringLiteral("История: бой от 09.12 10:01"));
+        QTRY_VERIFY(
+            Caption().startsWith(QStringLiteral("История: бой от 09.12 10:01, 10:01:00–10:02:00 (1:00)")));
+        QVERIFY(Find<QStackedWidget>(&Window(), "pages")->currentWidget() == Window().tabs());
+        QCOMPARE(TargetTotals(), GridTotals());
+        QCOMPARE(GridTotals().count(QStringLiteral("Ария")), std::size_t(1));
+        const int fox = Window().activeModel()->rowOf(tally::Utf8ToCp1251("Лиса"));
+        QVERIFY(fox >= 0);
+        QCOMPARE(Window().activeModel()->index(fox, ActiveTableModel::ActiveTime).data().toString(),
+                 QStringLiteral("0:07"));
+        const int foxTargets = Window().targetModel()->firstRowOf(tally::Utf8ToCp1251("Лиса"));
+        QCOMPARE(Window().targetModel()->index(foxTargets + 1, TargetTableModel::Target).data().toString(),
+                 QStringLiteral("Волк"));
+        QVERIFY(GraphShown());
+        QCOMPARE(Window().chart()->series().front().damage.size(), std::size_t(61));
+        QCOMPARE(Window().chart()->series().front().damage[3], std::int64_t(3000));
+
+        // Back to the log calculated last.
+        Choose(0);
+        QTRY_COMPARE(Caption(), QStringLiteral("Весь лог"));
+        QCOMPARE(TargetTotals().count(QStringLiteral("Ария")), std::size_t(0));
+
+        // A fight stored by a program that kept no breakdowns.
+        {
+            tally::history::Connection db(AppFile(QStringLiteral("history.db")).toStdString(),
+                                          tally::history::Connection::Access::ReadWrite);
+            db.Execute(
+                "DELETE FROM fight_breakdown_target; DELETE FROM fight_breakdown_character; "
+                "DELETE FROM fight_breakdown");
+        }
+        ShowStored(QStringLiteral("Страж"));
+        QTRY_VERIFY(Find<QStackedWidget>(&Window(), "pages")->currentWidget() ==
+                    Find<QLabel>(&Window(), "lNotStored"));
+        QVERIFY(Caption().startsWith(QStringLiteral("История: бой от 09.12 10:01")));
+        QCOMPARE(Window().targetModel()->rowCount(), 0);
+        Choose(1);
+        QTRY_VERIFY(Caption().startsWith(QStringLiteral("Бой №1")));
+        QVERIFY(Find<QStackedWidget>(&Window(), "pages")->currentWidget() == Window().tabs());
     }
 
     void followsTheFightInProgress() {

@@ -19,6 +19,7 @@ void CopyRowsOf(const Table& from, Table& to) {
 void MakeBreakdown(const BreakdownRequest& request, const AnalysisTables& lists, BreakdownView& view) {
     view.request = request;
     view.error.reset();
+    view.notStored = false;
     CopyRowsOf(lists.mtSkills, view.tables.mtSkills);
     CopyRowsOf(lists.mtDots, view.tables.mtDots);
     view.tables.mtList.SetFiltered(request.hideMobs);
@@ -37,6 +38,19 @@ void MakeBreakdown(const BreakdownRequest& request, const AnalysisTables& lists,
     } catch (const std::exception& error) {
         view.error = error.what();
     }
+}
+
+void RestoreBreakdown(const BreakdownRequest& request, const history::FightRecord& record,
+                      BreakdownView& view) {
+    view.request = request;
+    view.error = record.error;
+    history::RestoreTables(record, view.tables);
+    view.tables.mtList.SetFiltered(request.hideMobs);
+    view.notStored = !record.breakdown;
+    if (record.breakdown)
+        view.breakdown = *record.breakdown;
+    else
+        view.breakdown.Reset(nullptr);
 }
 
 }  // namespace tally::ui

@@ -23,6 +23,7 @@
 #include "breakdown/dps_chart.h"
 #include "fights/shown_results.h"
 #include "grid/db_grid.h"
+#include "history/uHistory.h"
 #include "live/log_watch.h"
 #include "models/character_list_model.h"
 #include "models/cp1251_text.h"
@@ -38,8 +39,8 @@ constexpr int kDefaultSmoothingIndex = 1;  // 5 s
 constexpr qreal kTotalLineWidth = 2.6;
 constexpr qreal kLineWidth = 1.6;
 
-QString FightCaption(const Fight& fight, bool current) {
-    QString caption = current ? QStringLiteral("Текущий бой") : QStringLiteral("Бой №%1").arg(fight.number);
+// The fight's name (a fight of the log by its number), its times and its main target.
+QString FightCaption(const Fight& fight, QString caption) {
     if (fight.start && fight.end)
         caption += QStringLiteral(", %1–%2 (%3)")
                        .arg(QString::fromStdString(FormatTimeOfDay(*fight.start)),
@@ -121,9 +122,12 @@ void TfBreakdown::BuildLayout() {
     caption_->setFont(bold);
     column->addWidget(caption_);
 
-    tabs_ = new QTabWidget(this);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    column->addWidget(pages_, 1);
+    tabs_ = new QTabWidget(pages_);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    column->addWidget(tabs_, 1);
+    pages_->addWidget(tabs_);
 
     // «Цели»: the characters on the left, the damage per target of them all on the right.
     auto* targetsTab = new QSplitter(Qt::Horizontal, tabs_);
@@ -140,6 +144,16 @@ void TfBreakdown::BuildLayout() {
                 if (current.isValid())
                     SelectCharacter(activeModel_->characters()[static_cast<std::size_t>(current.row())].name);
             });
+
+    // A fight of the history stored without its breakdown has neither tab: the window says so instead.
+    notStored_ = new QLabel(QStringLiteral("Разбор этого боя не сохранён: бой записан в историю прежней "
+                                           "версией программы.\nРассчитайте его лог снова, чтобы сохранить "
+                                           "и разбор."),
+                            pages_);
+    notStored_->setObjectName(QStringLiteral("lNotStored"));
+    notStored_->setAlignment(Qt::AlignCenter);
+    notStored_->setWordWrap(true);
+    pages_->addWidget(notStored_);
 
     // «График»: the chart with its legend and switches, or a word that it needs a fight.
     graphPages_ = new QStackedWidget(tabs_);
@@ -208,6 +222,11 @@ BreakdownRequest TfBreakdown::CurrentRequest() const {
             request.log.clear();  // nothing of the fight yet
         return request;
     }
+    if (const history::FightRecord* stored = shown_.StoredFight()) {
+        request.fight = stored->fight;
+        request.stored = StoredFightEntry(*stored).toStdString();
+        return request;
+    }
     request.log = shown_.LogPath();
     if (const auto index = shown_.ShownFight(); index && shown_.ShownFightAsRun()) {
         request.fight = *shown_.ShownFightAsRun();
@@ -253,7 +272,11 @@ void TfBreakdown::Refresh() {
     stale_ = false;
     QElapsedTimer took;
     took.start();
-    MakeBreakdown(CurrentRequest(), lists_, *view_);
+    const BreakdownRequest request = CurrentRequest();
+    if (const history::FightRecord* stored = shown_.StoredFight())
+        RestoreBreakdown(request, *stored, *view_);
+    else
+        MakeBreakdown(request, lists_, *view_);
     ShowBreakdown();
     lastRefreshMs_ = took.elapsed();
     sinceRefresh_.start();
@@ -263,17 +286,24 @@ void TfBreakdown::ShowBreakdown() {
     const BreakdownView& view = *view_;
     const std::vector<ShownBreakdown> characters = InTableOrder(view.breakdown, view.tables.mtList);
     const bool timeline = view.request.fight && view.breakdown.HasTimeline();
-    QString caption = view.request.fight ? FightCaption(*view.request.fight, view.request.currentFight)
-                                         : QStringLiteral("Весь лог");
-    if (view.request.log.empty())
+    QString caption = QStringLiteral("Весь лог");
+    if (view.request.stored)
+        caption = FightCaption(*view.request.fight, QString::fromStdString(*view.request.stored));
+    else if (view.request.fight)
+        caption = FightCaption(*view.request.fight,
+                               view.request.currentFight
+                                   ? QStringLiteral("Текущий бой")
+                                   : QStringLiteral("Бой №%1").arg(view.request.fight->number));
+    else if (view.request.log.empty())
         caption = view.request.currentFight ? QStringLiteral("Текущий бой ещё не начался")
                                             : QStringLiteral("Лог ещё не рассчитан");
     if (view.error)
         caption += QStringLiteral(" — расчёт остановлен: ") + QString::fromStdString(*view.error);
     caption_->setText(caption);
+    pages_->setCurrentWidget(view.notStored ? static_cast<QWidget*>(notStored_) : tabs_);
 
-    activeModel_->setCharacters(characters, timeline);
-    targetModel_->setCharacters(characters);
+    activeModel_->setCharacters(view.notStored ? std::vector<ShownBreakdown>() : characters, timeline);
+    targetModel_->setCharacters(view.notStored ? std::vector<ShownBreakdown>() : characters);
     characters_->setColumnHidden(ActiveTableModel::ActiveTime, !timeline);
     characters_->setColumnHidden(ActiveTableModel::ActiveDps, !timeline);
     characters_->resizeColumnsToContents();

@@ -1,8 +1,9 @@
 #pragma once
 // The window «Разбор боя»: where the damage of the view the main window shows went. It follows that
-// view (the whole log, a chosen fight, or the fight in progress while the log is followed) and makes
-// its breakdown from the log's bytes whenever the view changes while the window is open: the same run
-// whose table the main grid shows, with the breakdown beside it.
+// view (the whole log, a chosen fight, the fight in progress while the log is followed, or a fight of
+// the history) and makes its breakdown from the log's bytes whenever the view changes while the window
+// is open: the same run whose table the main grid shows, with the breakdown beside it. A fight of the
+// history shows the breakdown stored with it, or says that none was stored.
 //
 // «Цели»: the characters with their active time and active DPS, and each character's damage per
 // target. «График»: the damage per second over the fight, one line per character, the five with the
@@ -100,6 +101,8 @@ class TfBreakdown final : public QWidget {
     std::string selected_;
 
     QLabel* caption_ = nullptr;
+    QStackedWidget* pages_ = nullptr;  // the tabs, or the word that no breakdown was stored
+    QLabel* notStored_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableView* characters_ = nullptr;
     QTableView* targets_ = nullptr;

@@ -107,9 +107,11 @@ void ShownResults::ShowStoredFight(const history::FightRecord& record) {
     // Not a fight of the log: following leaves it shown, and the report is the stored fight's.
     shownFight_.reset();
     storedShown_ = true;
+    storedFight_ = record;
     shownFightAsRun_ = record.fight;
     shown_ = &fightView_;
     Apply(fightView_);
+    NotifyChanged();
 }
 
 void ShownResults::StartFollowing(const LiveAnalysis& live) {

@@ -77,6 +77,8 @@ class ShownResults {
     void StartFollowing(const LiveAnalysis& live);
 
     bool StoredFightShown() const { return storedShown_; }
+    // The fight of the history shown, as it was loaded; none while another view is shown.
+    const history::FightRecord* StoredFight() const { return storedShown_ ? &*storedFight_ : nullptr; }
     // The fight shown; none for the whole log, the fight in progress and a fight of the history.
     std::optional<std::size_t> ShownFight() const { return shownFight_; }
     CharacterTable& ShownCharacters() { return *shown_->mtList; }
@@ -136,7 +138,8 @@ class ShownResults {
     View liveView_;
     View* shown_ = &wholeLog_;
     std::optional<std::size_t> shownFight_;
-    bool storedShown_ = false;  // a fight of the history is shown
+    bool storedShown_ = false;                         // a fight of the history is shown
+    std::optional<history::FightRecord> storedFight_;  // the one shown last
     // The fight shown as it was when it was run: a followed log's last fight may have grown since.
     std::optional<Fight> shownFightAsRun_;
     DBGrid* grid_ = nullptr;

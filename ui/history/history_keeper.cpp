@@ -63,15 +63,18 @@ std::optional<std::string> HistoryKeeper::StoreFights(const CalculatedFights& ca
             const PriorKnowledge prior = calculation.notes->Before(index);
             QuietFeedback feedback;
             std::optional<std::string> error;
+            DamageBreakdown breakdown;
             try {
                 RunScope scope;
                 scope.fight = &fight;
                 scope.prior = &prior;
+                scope.breakdown = &breakdown;
                 AnalysisRun(calculation.log, tables, calculation.settings, feedback, scope);
             } catch (const std::exception& failure) {
                 error = failure.what();
             }
             history::FightRecord record = history::RecordOfRun(tables, fight, switches);
+            record.breakdown = std::move(breakdown);
             record.logPath = logPath;
             record.status = feedback.status;
             record.error = error;

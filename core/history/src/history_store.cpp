@@ -85,6 +85,65 @@ std::array<T, N> DecodeNumbers(const std::string& text) {
     return values;
 }
 
+void PutVarint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+}
+
+std::uint64_t TakeVarint(std::string_view& bytes) {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        if (bytes.empty())
+            break;
+        const auto byte = static_cast<unsigned char>(bytes.front());
+        bytes.remove_prefix(1);
+        value |= std::uint64_t{byte & 0x7Fu} << shift;
+        if (!(byte & 0x80))
+            return value;
+    }
+    throw SqliteError("a stored timeline is damaged", SQLITE_CORRUPT);
+}
+
+// A character's timeline as stored: for each second with damage or a booking, in order, the seconds
+// skipped since the one before, shifted left by one with the booked flag in the lowest bit, then the
+// damage in zigzag form, both as LEB128 varints. Most seconds of a fight have neither and take no byte.
+std::string EncodeTimeline(const DamageBreakdown::CharacterDamage& character) {
+    std::string out;
+    std::uint64_t next = 0;  // the second after the last one written
+    for (std::size_t second = 0; second < character.seconds.size(); ++second) {
+        const std::int64_t damage = character.seconds[second];
+        const bool booked = second < character.booked.size() && character.booked[second];
+        if (damage == 0 && !booked)
+            continue;
+        PutVarint(out, ((second - next) << 1) | (booked ? 1u : 0u));
+        const auto wide = static_cast<std::uint64_t>(damage);
+        PutVarint(out, (wide << 1) ^ (damage < 0 ? ~std::uint64_t{0} : 0));
+        next = second + 1;
+    }
+    return out;
+}
+
+void DecodeTimeline(std::string_view bytes, std::int64_t points,
+                    DamageBreakdown::CharacterDamage& character) {
+    const auto size = static_cast<std::size_t>(points);
+    character.seconds.assign(size, 0);
+    character.booked.assign(size, 0);
+    std::uint64_t next = 0;
+    while (!bytes.empty()) {
+        const std::uint64_t skip = TakeVarint(bytes);
+        const std::uint64_t zigzag = TakeVarint(bytes);
+        const std::uint64_t second = next + (skip >> 1);
+        if (skip >> 1 >= size || second >= size)
+            throw SqliteError("a stored timeline is damaged", SQLITE_CORRUPT);
+        character.seconds[second] = static_cast<std::int64_t>((zigzag >> 1) ^ (~(zigzag & 1) + 1));
+        character.booked[second] = static_cast<std::uint8_t>(skip & 1);
+        next = second + 1;
+    }
+}
+
 std::string_view DigestBytes(const FightIdentity& identity) {
     return {reinterpret_cast<const char*>(identity.digest.data()), identity.digest.size()};
 }
@@ -392,12 +451,25 @@ struct HistoryStore::Batch::Statements {
               "INSERT INTO fight_skill_stat (fight_id, position, char_name, skill, att_cnt, crit_cnt, "
               "att_dmg, skill_class) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
           addDotUser(db, "INSERT INTO fight_dot_user (fight_id, position, last_used) VALUES (?1, ?2, ?3)"),
+          addBreakdown(db,
+                       "INSERT INTO fight_breakdown (fight_id, timeline_start, points) VALUES (?1, ?2, ?3)"),
+          addBreakdownCharacter(
+              db,
+              "INSERT INTO fight_breakdown_character (fight_id, position, char_name, timeline) "
+              "VALUES (?1, ?2, ?3, ?4)"),
+          addBreakdownTarget(
+              db,
+              "INSERT INTO fight_breakdown_target (fight_id, position, character, target, damage) "
+              "VALUES (?1, ?2, ?3, ?4, ?5)"),
           findName(db, "SELECT id FROM name WHERE text = ?1"),
           addName(db, "INSERT INTO name (text) VALUES (?1)") {}
     Statement find;
     Statement addCharacter;
     Statement addSkillStat;
     Statement addDotUser;
+    Statement addBreakdown;
+    Statement addBreakdownCharacter;
+    Statement addBreakdownTarget;
     Statement findName;
     Statement addName;
     std::map<std::string, std::int64_t, std::less<>> names;
@@ -483,6 +555,37 @@ void HistoryStore::Batch::Add(const FightRecord& record) {
                 .Bind(2, static_cast<std::int64_t>(position))
                 .Bind(3, Cp1251ToUtf8(record.dots[position].lastUsed))
                 .Run();
+    if (record.breakdown)
+        AddBreakdown(id, *record.breakdown);
+}
+
+void HistoryStore::Batch::AddBreakdown(std::int64_t id, const DamageBreakdown& breakdown) {
+    Connection& db = *store_.db_;
+    Statements& s = *statements_;
+    s.addBreakdown.Bind(1, id)
+        .Bind(2, breakdown.HasTimeline() ? std::optional(breakdown.Start()) : std::nullopt)
+        .Bind(3, breakdown.Points())
+        .Run();
+    std::int64_t targetPosition = 0;
+    const auto& characters = breakdown.Characters();
+    for (std::size_t position = 0; position < characters.size(); ++position) {
+        const DamageBreakdown::CharacterDamage& character = characters[position];
+        s.addBreakdownCharacter.Bind(1, id)
+            .Bind(2, static_cast<std::int64_t>(position))
+            .Bind(3, s.NameId(db, Cp1251ToUtf8(character.name)));
+        if (breakdown.HasTimeline())
+            s.addBreakdownCharacter.BindBlob(4, EncodeTimeline(character));
+        else
+            s.addBreakdownCharacter.BindNull(4);
+        s.addBreakdownCharacter.Run();
+        for (const DamageBreakdown::TargetDamage& target : character.targets)
+            s.addBreakdownTarget.Bind(1, id)
+                .Bind(2, targetPosition++)
+                .Bind(3, static_cast<std::int64_t>(position))
+                .Bind(4, s.NameId(db, Cp1251ToUtf8(target.target)))
+                .Bind(5, target.damage)
+                .Run();
+    }
 }
 
 StoreResult HistoryStore::Batch::Commit() {
@@ -608,7 +711,44 @@ std::optional<FightRecord> HistoryStore::Load(std::int64_t id) {
         if (position < record.dots.size())
             record.dots[position].lastUsed = Utf8ToCp1251(dotUsers.Text(1));
     }
+    record.breakdown = LoadBreakdown(id);
     return record;
+}
+
+std::optional<DamageBreakdown> HistoryStore::LoadBreakdown(std::int64_t id) {
+    Statement timeline(*db_, "SELECT timeline_start, points FROM fight_breakdown WHERE fight_id = ?1");
+    timeline.Bind(1, id);
+    if (!timeline.Step())
+        return std::nullopt;
+    const std::optional<std::int64_t> start = timeline.OptionalInt(0);
+    const std::int64_t points = start ? timeline.Int(1) : 0;
+    if (points < 0 || points > kMaxTimelineSeconds + 1)
+        throw SqliteError("a stored breakdown is damaged", SQLITE_CORRUPT);
+
+    std::vector<DamageBreakdown::CharacterDamage> characters;
+    Statement names(
+        *db_,
+        "SELECT (SELECT text FROM name WHERE id = char_name), timeline FROM fight_breakdown_character "
+        "WHERE fight_id = ?1 ORDER BY position");
+    names.Bind(1, id);
+    while (names.Step()) {
+        DamageBreakdown::CharacterDamage& character = characters.emplace_back();
+        character.name = Utf8ToCp1251(names.Text(0));
+        if (start)
+            DecodeTimeline(names.Text(1), points, character);
+    }
+    Statement targets(*db_,
+                      "SELECT character, (SELECT text FROM name WHERE id = target), damage FROM "
+                      "fight_breakdown_target WHERE fight_id = ?1 ORDER BY position");
+    targets.Bind(1, id);
+    while (targets.Step()) {
+        const std::int64_t character = targets.Int(0);
+        if (character < 0 || static_cast<std::size_t>(character) >= characters.size())
+            throw SqliteError("a stored breakdown is damaged", SQLITE_CORRUPT);
+        characters[static_cast<std::size_t>(character)].targets.push_back(
+            {Utf8ToCp1251(targets.Text(1)), targets.Int(2)});
+    }
+    return DamageBreakdown::Restore(std::move(characters), start, points);
 }
 
 int HistoryStore::Delete(const std::vector<std::int64_t>& ids) {
@@ -627,7 +767,9 @@ int HistoryStore::Delete(const std::vector<std::int64_t>& ids) {
     DropUnusedLists();
     db_->Execute(
         "DELETE FROM name WHERE id NOT IN (SELECT char_name FROM fight_skill_stat) "
-        "AND id NOT IN (SELECT skill FROM fight_skill_stat)");
+        "AND id NOT IN (SELECT skill FROM fight_skill_stat) "
+        "AND id NOT IN (SELECT char_name FROM fight_breakdown_character) "
+        "AND id NOT IN (SELECT target FROM fight_breakdown_target)");
     transaction.Commit();
     return deleted;
 }

@@ -12,11 +12,16 @@ namespace tally::history {
 // A fight is one row of `fight`, found by its identity (digest, byte_length). Everything its run left
 // lives in child tables named fight_*, keyed by (fight_id, position) and deleted with the fight; storing
 // a fight again keeps its row and id and replaces the rows of every child table. A later part of a
-// fight (its breakdown by target, the active times, the timeline) is a new migration that adds its own
-// fight_* tables and names them in kFightChildTables. The reference lists are stored once per distinct
-// content in `reference_list` and named by the fights that were calculated with them. The per-skill
-// rows, hundreds a fight, name their character and skill by a row of `name`, which keeps each text once.
-inline constexpr std::array<std::string_view, 1> kMigrations = {
+// fight is a new migration that adds its own fight_* tables and names them in kFightChildTables. The
+// reference lists are stored once per distinct content in `reference_list` and named by the fights that
+// were calculated with them. The per-skill rows, hundreds a fight, name their character and skill by a
+// row of `name`, which keeps each text once.
+//
+// Version 2 keeps the fight's breakdown: a row of fight_breakdown says that the fight has one, with its
+// timeline's start and length in seconds (points; a null start: targets only). Its characters follow in
+// the breakdown's order, each with its timeline as one BLOB (see EncodeTimeline), and their damage per
+// target, a row per character and target, the names in `name`. A fight stored before has no row there.
+inline constexpr std::array<std::string_view, 2> kMigrations = {
     R"sql(
 CREATE TABLE reference_list (
     id INTEGER PRIMARY KEY,
@@ -97,10 +102,33 @@ CREATE TABLE fight_dot_user (
     PRIMARY KEY (fight_id, position)
 ) WITHOUT ROWID;
 )sql",
+    R"sql(
+CREATE TABLE fight_breakdown (
+    fight_id INTEGER PRIMARY KEY REFERENCES fight (id) ON DELETE CASCADE,
+    timeline_start INTEGER,
+    points INTEGER NOT NULL
+);
+CREATE TABLE fight_breakdown_character (
+    fight_id INTEGER NOT NULL REFERENCES fight (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    char_name INTEGER NOT NULL REFERENCES name (id),
+    timeline BLOB,
+    PRIMARY KEY (fight_id, position)
+) WITHOUT ROWID;
+CREATE TABLE fight_breakdown_target (
+    fight_id INTEGER NOT NULL REFERENCES fight (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    character INTEGER NOT NULL,
+    target INTEGER NOT NULL REFERENCES name (id),
+    damage INTEGER NOT NULL,
+    PRIMARY KEY (fight_id, position)
+) WITHOUT ROWID;
+)sql",
 };
 
 // The tables that hold a fight's parts: cleared when the fight is stored again.
-inline constexpr std::array<std::string_view, 3> kFightChildTables = {"fight_character", "fight_skill_stat",
-                                                                      "fight_dot_user"};
+inline constexpr std::array<std::string_view, 6> kFightChildTables = {
+    "fight_character", "fight_skill_stat",          "fight_dot_user",
+    "fight_breakdown", "fight_breakdown_character", "fight_breakdown_target"};
 
 }  // namespace tally::history

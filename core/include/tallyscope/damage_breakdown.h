@@ -47,6 +47,13 @@ class DamageBreakdown {
         std::vector<std::uint8_t> booked;   // 1 where a line booked more than 0 damage
     };
 
+    // A breakdown made again from what was kept of one: its characters in the order they were first
+    // booked, and its timeline of `points` seconds from start (none: targets only). It reads as the one
+    // it was kept from (Characters, Find, the timeline, the active seconds); it is not booked into.
+    // Each character's seconds and flags are fitted to the timeline, so that nothing reads past it.
+    static DamageBreakdown Restore(std::vector<CharacterDamage> characters, std::optional<std::int64_t> start,
+                                   std::int64_t points);
+
     // Empties it for the whole log (targets only) or for a fight: the fight's timeline, when it has a
     // timed damage line and lasts at most kMaxTimelineSeconds, starts at its start with its clock where
     // the whole log's stood before it.

@@ -79,6 +79,26 @@ void DamageBreakdown::Reset(const Fight* fight) {
     }
 }
 
+DamageBreakdown DamageBreakdown::Restore(std::vector<CharacterDamage> characters,
+                                         std::optional<std::int64_t> start, std::int64_t points) {
+    DamageBreakdown restored;
+    restored.Reset(nullptr);
+    if (start && points > 0 && points <= kMaxTimelineSeconds + 1) {
+        restored.start_ = start;
+        restored.end_ = *start + points - 1;
+        restored.points_ = points;
+    }
+    const auto size = static_cast<std::size_t>(restored.points_);
+    for (CharacterDamage& character : characters) {
+        character.seconds.resize(size, 0);
+        character.booked.resize(size, 0);
+        restored.characterIndex_.Add(character.name, restored.characters_.size());
+        restored.lastPairs_.emplace_back();
+        restored.characters_.push_back(std::move(character));
+    }
+    return restored;
+}
+
 void DamageBreakdown::StartLine(std::string_view target, std::size_t targetHash) {
     lineTarget_ = target;
     lineTargetHash_ = targetHash;

@@ -10,6 +10,7 @@
 
 #include "tallyscope/accounting.h"
 #include "tallyscope/analysis_run.h"
+#include "tallyscope/damage_breakdown.h"
 #include "tallyscope/fights.h"
 
 namespace tally::history {
@@ -49,6 +50,9 @@ struct FightRecord {
     std::vector<SkillRow> skills;
     OwnerClassVotes ownerClassVotes{};
     ClassDotPool classDotPool{};
+    // Where the damage went: per target, per second and the active times, as the fight's own run
+    // booked it. None for a fight stored before the history kept breakdowns.
+    std::optional<DamageBreakdown> breakdown;
 
     // The sum of DmgAll over every row.
     std::int64_t Damage() const;

@@ -16,7 +16,7 @@ namespace tally::history {
 
 // The schema version this program writes; a database with a higher PRAGMA user_version is opened
 // read-only and never changed.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 struct OpenOptions {
     // The path is created when missing (and, with writable access, a new database made there).
@@ -58,6 +58,7 @@ class HistoryStore {
         StoreResult Commit();
 
       private:
+        void AddBreakdown(std::int64_t id, const DamageBreakdown& breakdown);
         struct Statements;
         HistoryStore& store_;
         Transaction transaction_;
@@ -83,6 +84,8 @@ class HistoryStore {
 
   private:
     void RequireWritable() const;
+    // The breakdown stored with the fight of this id; none when it was stored without one.
+    std::optional<DamageBreakdown> LoadBreakdown(std::int64_t id);
     // Deletes the reference lists no stored fight names any more.
     void DropUnusedLists();
     std::int64_t ReferenceListId(const char* kind, const std::string& rows);
