@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Follows a log that a writer appends to, with the mini-meter shown over another window (xmessage stands
-# in for the game), under openbox on Xvfb. Checks, while the fight is written and after the mini-meter is
-# dragged, that the other window keeps the focus and that the mini-meter stays above it and has no
-# taskbar button; takes a screenshot in the middle of the fight. Then starts the program again with
-# click-through on and checks that the pointer over the mini-meter is over the window below it.
+# Follows a log that a writer appends to, with the mini-meter shown over another window that stands in
+# for the game (xmessage; Wine's notepad for the Windows package), under openbox on Xvfb. Checks, while
+# the fight is written and after the mini-meter is dragged, that the game keeps the focus and that the
+# mini-meter stays above it and has no taskbar button; takes a screenshot in the middle of the fight.
+# Then starts the program again with click-through on, activates the main window and clicks on the
+# mini-meter: the click must reach the game below it, which becomes the active window.
 #
 #   tools/minimeter-check.sh [OUT.png] [BUILD_DIR | ZIP]
 #
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=${1:-docs/screenshot-minimeter.png}
 build=${2:-build/release}
-for tool in Xvfb openbox xdotool wmctrl xprop xmessage import; do
+for tool in Xvfb openbox xdotool wmctrl xprop xwininfo xmessage import; do
     command -v "$tool" > /dev/null || { echo "$tool is missing: run tools/install-deps.sh" >&2; exit 1; }
 done
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
@@ -47,7 +48,14 @@ case "$build" in
     [ -n "$appdir" ] || { echo "no tallyscope-gui.exe in $build" >&2; exit 1; }
     export WINEPREFIX=$scratch/prefix
     start_gui() { (cd "$appdir" && exec "$root/tools/wine-run.sh" tallyscope-gui.exe) > /dev/null 2>&1 & }
+    # A program under Wine, so that a click Wine passes through the mini-meter has a Windows window to go to.
+    start_game() { (cd "$appdir" && exec "$root/tools/wine-run.sh" notepad.exe) > /dev/null 2>&1 & }
+    game_name='Блокнот|Notepad'
     newline=$'\r\n'
+    # What the program asked Windows for: the mini-meter's extended window styles.
+    command -v x86_64-w64-mingw32-gcc > /dev/null || { echo "MinGW-w64 is missing: run tools/build-windows.sh" >&2; exit 1; }
+    x86_64-w64-mingw32-gcc -municode -O2 -o "$scratch/window-styles.exe" tools/windows/window_styles.c
+    meter_styles() { "$root/tools/wine-run.sh" "$scratch/window-styles.exe" "Tallyscope — мини-метр" 2> /dev/null | tr -d '\r' | tr '\n' ' '; }
     ;;
 *)
     gui="$build/ui/tallyscope-gui"
@@ -57,7 +65,13 @@ case "$build" in
     mkdir -p "$appdir"
     cp resources/dots.txt resources/skills.txt "$appdir/"
     start_gui() { (cd "$appdir" && exec "$gui") > /dev/null 2>&1 & }
+    start_game() {
+        xmessage -name game -title Game "The game window: it has the focus, the mini-meter stays above it" \
+            > /dev/null 2>&1 &
+    }
+    game_name='^Game$'
     newline=$'\n'
+    meter_styles() { :; }
     ;;
 esac
 
@@ -66,9 +80,9 @@ log=$appdir/Chat.log
 head -n 264 resources/samples/Chat.log > "$log"
 # The main window on the left; the mini-meter in the top right corner of the "game" that fills the rest.
 write_options() {
-    local click_through=$1 left=${2:-930} top=${3:-60} line
+    local click_through=$1 line
     for line in "[DESKTOP]" Top=10 Left=10 Width=450 Height=560 "[OPTIONS]" Path=Chat.log "[FIGHTS]" Follow=1 \
-        FollowInterval=500 "[OVERLAY]" Visible=1 "Left=$left" "Top=$top" Width=280 Height=220 Rows=8 \
+        FollowInterval=500 "[OVERLAY]" Visible=1 Left=930 Top=60 Width=280 Height=220 Rows=8 \
         "ClickThrough=$click_through"; do
         printf '%s%s' "$line" "$newline"
     done > "$appdir/options.ini"
@@ -87,10 +101,10 @@ main=$(wait_for_window '^Tallyscope — измеритель' 120) || { echo "th
 meter=$(wait_for_window 'мини-метр' 60) || { echo "the mini-meter did not appear" >&2; exit 1; }
 
 # The game: a window started after the program, as a player starts the game, over most of the screen.
-xmessage -geometry 800x600+470+40 -name game -title "Game" \
-    "The game window: it has the focus, the mini-meter stays above it" > /dev/null 2>&1 &
+start_game
 game_pid=$!
-game=$(wait_for_window "^Game$") || { echo "the game window did not appear" >&2; exit 1; }
+game=$(wait_for_window "$game_name" 120) || { echo "the game window did not appear" >&2; exit 1; }
+wmctrl -i -r "$game" -e 0,470,40,800,600
 # Openbox may still be setting itself up on a busy machine: the activation is tried again until it takes.
 activated=0
 for _ in $(seq 50); do
@@ -100,33 +114,65 @@ done
 [ "$activated" = 1 ] || { echo "the game window could not be activated" >&2; exit 1; }
 sleep 0.5
 
+# The window that is a child of the root and holds the given one: its frame, when a window manager framed it.
+root_id=$(($(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')))
+top_level() {
+    local window=$(($1)) parent
+    while :; do
+        parent=$(($(xwininfo -id "$window" -children | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')))
+        [ "$parent" = "$root_id" ] && break
+        window=$parent
+    done
+    echo "$window"
+}
+# Its place among the root's children, counted from the top of the stack, as xwininfo lists them.
+stack_place() {
+    local id=$1 child place=0 i=0
+    for child in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        i=$((i + 1))
+        [ $((child)) = "$id" ] && place=$i
+    done
+    echo "$place"
+}
+
+# Whether the list of styles names that one.
+has_style() { [[ " $2 " == *" $1 "* ]]; }
+
 failures=0
 check() {
-    local when=$1 active stacking meter_at game_at
+    local when=$1 active meter_at game_at styles
     active=$(xdotool getactivewindow)
     if [ "$active" != "$game" ]; then
         echo "FAIL $when: the active window is $active, not the game ($game)"
         failures=$((failures + 1))
     fi
-    # _NET_CLIENT_LIST_STACKING lists the windows from the bottom up.
-    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-    meter_at=0 game_at=0 i=0
-    for id in $stacking; do
-        i=$((i + 1))
-        [ $((id)) = $((meter)) ] && meter_at=$i
-        [ $((id)) = $((game)) ] && game_at=$i
-    done
-    if [ "$meter_at" -le "$game_at" ]; then
+    meter_at=$(stack_place "$(top_level "$meter")")
+    game_at=$(stack_place "$(top_level "$game")")
+    if [ "$meter_at" -ge "$game_at" ]; then
         echo "FAIL $when: the mini-meter ($meter_at) is not above the game ($game_at)"
         failures=$((failures + 1))
     fi
-    # Taskbars leave out a window that asks to be skipped, and a utility window (Qt's tool window on X11).
+    # Taskbars leave out a window that asks to be skipped, a utility window (Qt's tool window on X11) and
+    # a window no window manager manages (Wine's for a tool window without a caption).
     if ! xprop -id "$meter" _NET_WM_STATE _NET_WM_WINDOW_TYPE |
-        grep -q -e _NET_WM_STATE_SKIP_TASKBAR -e '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY'; then
+        grep -q -e _NET_WM_STATE_SKIP_TASKBAR -e '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY' &&
+        ! xwininfo -id "$meter" -wm -all 2> /dev/null | grep -q 'Override Redirect State: yes'; then
         echo "FAIL $when: the mini-meter would have a taskbar button"
         failures=$((failures + 1))
     fi
-    echo "$when: active $(xdotool getwindowname "$active"), mini-meter at $meter_at, game at $game_at of the stack"
+    styles=$(meter_styles)
+    if [ -n "$styles" ]; then
+        # Windows: topmost; a tool window without WS_EX_APPWINDOW has no taskbar button.
+        if ! has_style TOPMOST "$styles" || ! has_style TOOLWINDOW "$styles"; then
+            echo "FAIL $when: the mini-meter is not a topmost tool window: $styles"
+            failures=$((failures + 1))
+        fi
+        if has_style APPWINDOW "$styles"; then
+            echo "FAIL $when: the mini-meter asks for a taskbar button: $styles"
+            failures=$((failures + 1))
+        fi
+    fi
+    echo "$when: active $(xdotool getwindowname "$active"), mini-meter at $meter_at, game at $game_at from the top${styles:+, styles $styles}"
 }
 check "before the fight"
 
@@ -165,44 +211,42 @@ echo "screenshot: $out"
 wait "$writer_pid" || true
 writer_pid=
 
-# Click-through, switched on in options.ini while the program is closed, with the mini-meter placed over
-# the game's button: a click there presses the button, which ends the game's window.
-read -r button_width button_height button_x button_y < <(xwininfo -tree -id "$game" |
-    sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-\{0,1\}[0-9]*+-\{0,1\}[0-9]*  +\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p' | tail -n1)
-click_x=$((button_x + button_width / 2)) click_y=$((button_y + button_height / 2))
+# Click-through, switched on in options.ini while the program is closed. With the main window active, a
+# click on the mini-meter must reach the game below it and make it the active window.
 close_window "$main" "$gui_pid" 60 || { echo "the program did not end when its window was closed" >&2; exit 1; }
 gui_pid=
-write_options 1 $((click_x - 140)) $((click_y - 110))
+write_options 1
 start_gui
 gui_pid=$!
-wait_for_window '^Tallyscope — измеритель' 120 > /dev/null || { echo "the main window came not back" >&2; exit 1; }
+main=$(wait_for_window '^Tallyscope — измеритель' 120) || { echo "the main window came not back" >&2; exit 1; }
 meter=$(wait_for_window 'мини-метр' 60) || { echo "the mini-meter came not back" >&2; exit 1; }
-xdotool windowactivate --sync "$game" > /dev/null 2>&1 || true
 sleep 1
-check "with click-through"
+xdotool windowactivate --sync "$main" > /dev/null 2>&1 || true
+sleep 0.5
 read -r x y width height < <(outer_geometry "$meter")
-if [ "$click_x" -lt "$x" ] || [ "$click_x" -ge $((x + width)) ] || [ "$click_y" -lt "$y" ] ||
-    [ "$click_y" -ge $((y + height)) ]; then
-    echo "FAIL click-through: the mini-meter ($x,$y ${width}x$height) is not over the game's button ($click_x,$click_y)"
-    failures=$((failures + 1))
+xdotool mousemove $((x + width / 2)) $((y + height / 2)) click 1
+sleep 1
+active=$(xdotool getactivewindow)
+styles=$(meter_styles)
+if [ "$active" = "$game" ]; then
+    echo "click-through: a click on the mini-meter went to the game below it"
+elif [ "$newline" = $'\n' ]; then
+    # On X11 the program can only make its own window transparent for the mouse: a window manager that
+    # frames it (openbox does, even without a border) must pass that on to the frame.
+    echo "click-through: the click did not reach the game; the window manager's frame took it"
 else
-    xdotool mousemove "$click_x" "$click_y" click 1
-    for _ in $(seq 20); do
-        kill -0 "$game_pid" 2> /dev/null || break
-        sleep 0.25
-    done
-    if kill -0 "$game_pid" 2> /dev/null && [ "$newline" = $'\n' ]; then
-        # On X11 the program can only make its own window transparent for the mouse: a window manager
-        # that frames it (openbox does, even without a border) must pass that on to the frame.
-        echo "click-through: the click did not reach the game's button; the window manager's frame took it"
-    elif kill -0 "$game_pid" 2> /dev/null; then
-        echo "FAIL click-through: a click on the mini-meter did not reach the game's button below it"
-        failures=$((failures + 1))
+    if has_style LAYERED "$styles" && has_style TRANSPARENT "$styles"; then
+        # Windows sends the clicks on a layered, transparent window to the window below; Wine (8.0) does not.
+        echo "click-through: the mini-meter is a layered, transparent window ($styles), which Windows clicks" \
+            "through; Wine did not pass the click to the game"
     else
-        echo "click-through: a click on the mini-meter pressed the game's button below it"
-        game_pid=
+        echo "FAIL click-through: the click did not reach the game, and the mini-meter is not transparent: $styles"
+        failures=$((failures + 1))
     fi
 fi
+xdotool windowactivate --sync "$game" > /dev/null 2>&1 || true
+sleep 0.5
+check "with click-through"
 
 [ "$failures" = 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "all checks passed"
