@@ -1,14 +1,19 @@
 // Fitting a window's outer rectangle onto the screens' available areas, for laptop, desktop and
 // two-monitor arrangements: what is wholly on the screens stays exactly, what is not goes onto the
 // screen it overlaps most or lies nearest to, as little moved as it can be and no larger than that screen.
+// A window opened from another one is placed over it that way, once.
 
+#include <QGuiApplication>
 #include <QList>
 #include <QRect>
+#include <QScreen>
+#include <QWidget>
 #include <QtTest>
 
 #include "app/screen_fit.h"
 
 using tally::ui::FitOntoScreens;
+using tally::ui::PlaceOverFirstTime;
 
 namespace {
 
@@ -76,7 +81,25 @@ class ScreenFitTest : public QObject {
         // What is fitted stays where it is.
         QCOMPARE(FitOntoScreens(fitted, areas), fitted);
     }
+
+    // A window opened from a main window at the screen's right edge comes up over it and wholly on the
+    // screen; once placed (or moved by the user) it stays where it is.
+    void placesANewWindowOverTheOtherOnTheScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget main;
+        main.setGeometry(screen.right() - 299, screen.top() + 40, 300, screen.height() / 2);
+        QWidget window;
+        window.resize(screen.width() * 3 / 4, screen.height() / 2);
+        PlaceOverFirstTime(window, main);
+        QVERIFY(screen.contains(QRect(window.pos(), window.size())));
+        QCOMPARE(window.size(), QSize(screen.width() * 3 / 4, screen.height() / 2));
+        QVERIFY(window.geometry().intersects(main.geometry()));
+
+        window.move(screen.topLeft() + QPoint(5, 5));
+        PlaceOverFirstTime(window, main);
+        QCOMPARE(window.pos(), screen.topLeft() + QPoint(5, 5));
+    }
 };
 
-QTEST_GUILESS_MAIN(ScreenFitTest)
+QTEST_MAIN(ScreenFitTest)
 #include "screen_fit_test.moc"

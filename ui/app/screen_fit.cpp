@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
@@ -71,6 +72,21 @@ QRect FitOntoScreens(const QRect& outer) {
     for (const QScreen* screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
     return FitOntoScreens(outer, areas);
+}
+
+void PlaceOverFirstTime(QWidget& window, const QWidget& over) {
+    if (window.testAttribute(Qt::WA_Moved))
+        return;
+    // The window's frame is not known before it is shown: the other window's is taken for it.
+    const QRect overFrame = over.frameGeometry();
+    const QRect overClient = over.geometry();
+    const QMargins frame(overClient.left() - overFrame.left(), overClient.top() - overFrame.top(),
+                         overFrame.right() - overClient.right(), overFrame.bottom() - overClient.bottom());
+    QRect outer(QPoint(0, 0), window.size().grownBy(frame));
+    outer.moveCenter(overFrame.center());
+    const QRect fitted = FitOntoScreens(outer);
+    window.resize(fitted.size().shrunkBy(frame));
+    window.move(fitted.topLeft());  // a top-level window's position is its frame's
 }
 
 }  // namespace tally::ui

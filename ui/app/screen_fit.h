@@ -8,6 +8,8 @@
 #include <QList>
 #include <QRect>
 
+class QWidget;
+
 namespace tally::ui {
 
 // The outer rectangle, frame included, that puts outer onto the available areas of the screens: outer
@@ -17,5 +19,10 @@ QRect FitOntoScreens(const QRect& outer, const QList<QRect>& availableAreas);
 
 // The same over the screens the platform has now.
 QRect FitOntoScreens(const QRect& outer);
+
+// Puts a window that was never placed centred over another one, wholly on the screens (shrunk if it must
+// be): a window opened from the main window comes up over it, not where the platform happens to put it,
+// which on a small screen may be partly off it. A window placed before keeps its place.
+void PlaceOverFirstTime(QWidget& window, const QWidget& over);
 
 }  // namespace tally::ui

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/screen_fit.h"
 #include "breakdown/breakdown_models.h"
 #include "breakdown/class_colours.h"
 #include "breakdown/dps_chart.h"
@@ -259,6 +260,8 @@ void TfBreakdown::showEvent(QShowEvent* event) {
 void TfBreakdown::ShowFor(const std::optional<std::string>& character) {
     if (character)
         selected_ = *character;
+    if (mainGrid_)
+        PlaceOverFirstTime(*this, *mainGrid_->window());
     show();
     raise();
     activateWindow();

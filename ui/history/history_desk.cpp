@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/layout_scale.h"
+#include "app/screen_fit.h"
 #include "fights/shown_results.h"
 #include "grid/img_list.h"
 #include "history/uHistory.h"
@@ -139,6 +140,7 @@ void HistoryDesk::OpenWindow() {
                     showEntry_(StoredFightEntry(record));
             },
             mainWindow_);
+    PlaceOverFirstTime(*window_, *mainWindow_);
     window_->Refresh();
     window_->show();
     window_->raise();
