@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Compares one analysis run in the main window with the command-line tool on the same generated log,
-# and reports how often the window repainted its progress bar during the run.
-# Usage: bench/gui_overhead.sh BUILD_DIR [SIZE]   (SIZE defaults to 100M)
+# and reports how often the window repainted its progress bar during the run; with a Windows build as
+# well, the same for it under Wine, on the same log.
+# Usage: bench/gui_overhead.sh BUILD_DIR [SIZE [WINDOWS_BUILD_DIR]]
+#   BUILD_DIR          a Linux build with tools/tallyscope-loggen, cli/tallyscope and bench/tallyscope-gui-bench
+#   SIZE               size of the generated log (default 100M)
+#   WINDOWS_BUILD_DIR  a Windows build of the desktop program (build/win64 of tools/build-windows.sh), with
+#                      cli/tallyscope.exe and bench/tallyscope-gui-bench.exe
+# The tool's time is its whole process, start included (under Wine, Wine's start too); the window's is
+# the run alone, from the click on the calculate button to its end.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:?usage: bench/gui_overhead.sh BUILD_DIR [SIZE]}
+build=$(cd "${1:?usage: bench/gui_overhead.sh BUILD_DIR [SIZE [WINDOWS_BUILD_DIR]]}" && pwd)
 size=${2:-100M}
+windows_build=${3:+$(cd "$3" && pwd)}
+cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,11 +28,39 @@ seconds() {
     end=$(date +%s%N)
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
+# Runs the tool in the log's directory, then the window's run; prints both and their ratio.
+compare() {
+    local tool=$1 gui
+    shift
+    local cli
+    cli=$(cd "$work" && seconds "$@" "$tool" analyze Chat.log --stats --format csv)
+    echo "command-line tool: $cli s"
+    gui=$("$@" "$gui_bench" "$work/Chat.log" "$work")
+    echo "$gui"
+    local run
+    run=$(echo "$gui" | sed -n 's/^run: \([0-9.]*\) s/\1/p')
+    awk -v gui="$run" -v cli="$cli" 'BEGIN { printf "window / tool: %.2f\n", gui / cli }'
+}
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-cli=$(cd "$work" && seconds "$OLDPWD/$build/cli/tallyscope" analyze Chat.log --stats --format csv)
-echo "command-line tool: $cli s"
-gui=$("$build/bench/tallyscope-gui-bench" "$work/Chat.log" "$work")
-echo "$gui"
-run=$(echo "$gui" | sed -n 's/^run: \([0-9.]*\) s/\1/p')
-awk -v gui="$run" -v cli="$cli" 'BEGIN { printf "window / tool: %.2f\n", gui / cli }'
+echo "log: $size"
+echo "Linux build ($build):"
+gui_bench=$build/bench/tallyscope-gui-bench
+compare "$build/cli/tallyscope"
+
+[ -n "$windows_build" ] || exit 0
+echo
+echo "Windows build under Wine ($windows_build):"
+# The desktop program's Qt libraries and the MinGW runtime, as tools/build-windows.sh finds them for
+# the tests: Qt where the build found it.
+qt_dir=$(sed -n 's/^Qt6_DIR:[A-Z]*=//p' "$windows_build/CMakeCache.txt")
+qt_prefix=$(cd "$qt_dir/../../.." && pwd)
+triple=x86_64-w64-mingw32
+WINEPATH="$(dirname "$(${triple}-g++-posix -print-file-name=libstdc++-6.dll)");/usr/$triple/lib;$qt_prefix/bin"
+export WINEPATH
+# One Wine server for both runs, started before either and kept for ten seconds after the last, so that
+# neither pays for starting it.
+tools/wine-run.sh --server -p10 2> /dev/null || true
+tools/wine-run.sh "$windows_build/cli/tallyscope.exe" --help > /dev/null 2>&1 || true
+gui_bench=$windows_build/bench/tallyscope-gui-bench.exe
+compare "$windows_build/cli/tallyscope.exe" "$PWD/tools/wine-run.sh"

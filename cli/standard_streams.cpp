@@ -10,6 +10,14 @@
 #include <iostream>
 #include <streambuf>
 
+// The C runtime's split of the command line in UTF-16 (msvcrt.dll, and UCRT through MinGW-w64's import
+// library); its header is internal to the runtime.
+struct StartupInfo {
+    int newMode;
+};
+extern "C" int __cdecl __wgetmainargs(int* count, wchar_t*** arguments, wchar_t*** environment,
+                                      int expandWildcards, StartupInfo* startup);
+
 namespace tally::cli {
 namespace {
 
@@ -92,14 +100,19 @@ std::string Utf8(const wchar_t* text) {
 }  // namespace
 
 std::vector<std::string> CommandLineArguments(int, char**) {
-    std::vector<std::string> arguments;
+    // The C runtime's own split of the command line, in UTF-16, as it splits the narrow argv of main.
+    // CommandLineToArgvW splits it alike but for quotes doubled inside quotes, which no path holds, and
+    // takes shell32.dll, whose loading made the program's start under Wine about 0.13 s instead of
+    // 0.08 s, and is a part of it on Windows too.
     int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (!wide)
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInfo startup{};
+    std::vector<std::string> arguments;
+    if (__wgetmainargs(&count, &wide, &environment, 0, &startup) < 0 || !wide)
         return arguments;
     for (int i = 1; i < count; ++i)
         arguments.push_back(Utf8(wide[i]));
-    ::LocalFree(wide);
     return arguments;
 }
 

@@ -218,7 +218,9 @@ configure=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Relea
 if [ "$gui" -eq 1 ]; then
     build=build/win64
     # Qt for Windows is found in its prefix; moc, uic and rcc are the host's.
-    configure+=(-DTALLYSCOPE_BUILD_GUI=ON -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$sqlite_prefix"
+    # The window's run benchmark too (bench/gui_overhead.sh runs it under Wine); it is not packaged.
+    configure+=(-DTALLYSCOPE_BUILD_GUI=ON -DTALLYSCOPE_BUILD_GUI_BENCH=ON
+                -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$sqlite_prefix"
                 -DCMAKE_PREFIX_PATH="$qt_prefix;$sqlite_prefix"
                 -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 else

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plain_lines.h"
+#include "reading/byte_search.h"
 #include "reading/line_reader.h"
 #include "run/line_pipeline.h"
 #include "tallyscope/accounting.h"
@@ -159,6 +160,30 @@ TEST(LineCutting, EveryReaderGivesTheLinesOfAPlainSplit) {
         const std::filesystem::path log = dir.Write("chat.log", bytes);
         const std::vector<CutLine> complete = Expected(test::CompleteLines(bytes));
         EXPECT_EQ(ByFollower(log, random, readSize), complete) << "follower, " << what;
+    }
+}
+
+// The byte search goes sixteen bytes a step, then tests the rest from the range's last sixteen: the byte
+// wanted at every place of ranges of every length around those steps, with the same byte before the
+// range and a decoy after it, is found at its first place, and never outside the range.
+TEST(LineCutting, FindByteFindsTheFirstInTheRangeAlone) {
+    constexpr char kWanted = '\xDF';  // a byte above 127, as most of a Russian line's are
+    for (std::size_t size = 0; size <= 50; ++size) {
+        for (std::size_t first = 0; first <= size; ++first) {
+            std::string bytes(size + 2, 'a');
+            bytes.front() = kWanted;
+            bytes.back() = kWanted;
+            const char* const from = bytes.data() + 1;
+            const char* const end = from + size;
+            if (first < size) {
+                bytes[1 + first] = kWanted;
+                if (first + 1 < size)
+                    bytes[2 + first] = kWanted;  // a second one, right after
+            }
+            const char* const expected = first < size ? from + first : nullptr;
+            EXPECT_EQ(FindByte(from, end, kWanted), expected) << "size " << size << ", at " << first;
+            EXPECT_EQ(FindByte(from, end, '\n'), nullptr) << "size " << size;
+        }
     }
 }
 

@@ -6,10 +6,11 @@
 #include "phrases/sse2.h"
 #include "tallyscope/byte_words.h"
 
-// AVX2 is used where the processor has it, chosen at run time. Not on Windows, where GCC may keep 32-byte
-// values on a stack it aligns to 16 bytes only.
+// AVX2 is used where the processor has it, chosen at run time. On Windows GCC may keep 32-byte values on
+// a stack it aligns to 16 bytes only, with moves that require 32: this file is assembled there with those
+// moves made ones that do not (core/CMakeLists.txt), which TALLYSCOPE_UNALIGNED_VECTOR_MOVES says.
 #if defined(TALLYSCOPE_SSE2) && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && \
-    !defined(_WIN32)
+    (!defined(_WIN32) || defined(TALLYSCOPE_UNALIGNED_VECTOR_MOVES))
 #define TALLYSCOPE_PHRASE_INDEX_AVX2 1
 #include <immintrin.h>
 #endif

@@ -6,10 +6,10 @@ std::string_view WithoutCarriageReturns(const char* data, std::size_t size, std:
     // The usual CR LF line end leaves one carriage return at the end: drop it without copying.
     if (size > 0 && data[size - 1] == '\r')
         --size;
-    const void* carriageReturn = std::memchr(data, '\r', size);
+    const char* carriageReturn = FindByte(data, data + size, '\r');
     if (!carriageReturn)
         return {data, size};
-    scratch.assign(data, static_cast<const char*>(carriageReturn));
+    scratch.assign(data, carriageReturn);
     for (std::size_t i = scratch.size() + 1; i < size; ++i)
         if (data[i] != '\r')
             scratch += data[i];
@@ -19,10 +19,10 @@ std::string_view WithoutCarriageReturns(const char* data, std::size_t size, std:
 std::string_view DropCarriageReturns(char* data, std::size_t size) {
     if (size > 0 && data[size - 1] == '\r')
         --size;
-    auto* carriageReturn = static_cast<char*>(std::memchr(data, '\r', size));
+    const char* carriageReturn = FindByte(data, data + size, '\r');
     if (!carriageReturn)
         return {data, size};
-    char* out = carriageReturn;
+    char* out = data + (carriageReturn - data);
     for (const char* in = carriageReturn + 1; in < data + size; ++in)
         if (*in != '\r')
             *out++ = *in;

@@ -11,9 +11,10 @@
 // carriage returns are dropped only once its line feed is there.
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "reading/byte_search.h"
 
 namespace tally {
 
@@ -27,9 +28,9 @@ class LineCutter {
         if (ended_)
             return 0;
         // Only the bytes just read can hold a mark that has not been seen.
-        if (const void* mark = std::memchr(fresh, kEndOfFileMark, size)) {
+        if (const char* mark = FindByte(fresh, fresh + size, kEndOfFileMark)) {
             ended_ = true;
-            return static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
+            return static_cast<std::size_t>(mark - fresh);
         }
         return size;
     }
@@ -38,9 +39,7 @@ class LineCutter {
 
     // The line feed that ends the line going on at from, searched in [from, end); nullptr when it has
     // not been read yet.
-    static const char* FindLineEnd(const char* from, const char* end) {
-        return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
-    }
+    static const char* FindLineEnd(const char* from, const char* end) { return FindByte(from, end, '\n'); }
     // Just past the last line end in [begin, end); begin when there is none.
     static const char* PastLastLineEnd(const char* begin, const char* end) {
         while (end > begin && end[-1] != '\n')
