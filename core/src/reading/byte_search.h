@@ -1,12 +1,15 @@
 #pragma once
 // Finding one byte in the bytes of the log: the line feeds, carriage returns and end-of-file mark that
-// cut it into lines, looked for at every line. The core's own search, sixteen bytes a step with SSE2,
-// rather than the C runtime's memchr: on Windows that one is msvcrt's, a loop over single bytes behind a
-// call into a DLL, and a run of the Windows build took about a third more processor time with it (a
-// generated log of 300 MB, one thread). On Linux it is as fast as glibc's for lines of chat-log length.
+// cut it into lines, looked for at every line. Where the C runtime is glibc, its memchr, which picks
+// the widest vector steps the processor has. Elsewhere the core's own search, sixteen bytes a step with
+// SSE2: on Windows memchr is msvcrt's, a loop over single bytes behind a call into a DLL, and a run of
+// the Windows build took about a third more processor time with it (a generated log of 300 MB, one
+// thread). On Linux the own search took 1.9 million instructions more than glibc's AVX2 memchr
+// (callgrind, an analysis of a generated log of 2 MiB).
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "phrases/sse2.h"
 
@@ -14,7 +17,9 @@ namespace tally {
 
 // The first byte equal to wanted in [from, end), or nullptr.
 inline const char* FindByte(const char* from, const char* end, char wanted) {
-#ifdef TALLYSCOPE_SSE2
+#if defined(__GLIBC__)
+    return static_cast<const char*>(std::memchr(from, wanted, static_cast<std::size_t>(end - from)));
+#elif defined(TALLYSCOPE_SSE2)
     if (end - from >= 16) {
         const __m128i repeated = _mm_set1_epi8(wanted);
         const auto hitsAt = [&](const char* at) {
