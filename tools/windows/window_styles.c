@@ -20,9 +20,9 @@ int wmain(int argc, wchar_t** argv) {
     static const struct {
         LONG_PTR bit;
         const char* name;
-    } kStyles[] = {{WS_EX_TOPMOST, "TOPMOST"},         {WS_EX_TOOLWINDOW, "TOOLWINDOW"},
-                   {WS_EX_LAYERED, "LAYERED"},         {WS_EX_TRANSPARENT, "TRANSPARENT"},
-                   {WS_EX_NOACTIVATE, "NOACTIVATE"},   {WS_EX_APPWINDOW, "APPWINDOW"}};
+    } kStyles[] = {{WS_EX_TOPMOST, "TOPMOST"},       {WS_EX_TOOLWINDOW, "TOOLWINDOW"},
+                   {WS_EX_LAYERED, "LAYERED"},       {WS_EX_TRANSPARENT, "TRANSPARENT"},
+                   {WS_EX_NOACTIVATE, "NOACTIVATE"}, {WS_EX_APPWINDOW, "APPWINDOW"}};
     for (size_t i = 0; i < sizeof kStyles / sizeof kStyles[0]; ++i)
         if (styles & kStyles[i].bit)
             printf("%s\n", kStyles[i].name);
