@@ -1,6 +1,8 @@
 // Times one analysis run in the main window, as the calculate button starts it, and counts how often
 // the window repainted its progress bar meanwhile. Usage: tallyscope-gui-bench LOG APPDIR
 // (APPDIR holds dots.txt and skills.txt). Runs on the offscreen platform unless another is chosen.
+// The fights go on being stored in the history after the run, on a thread of their own: the time
+// until they are is reported apart.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "history/history_desk.h"
 #include "windows/uMain.h"
 
 namespace {
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
     clock.start();
     main.bCalcClick();
     const qint64 elapsed = clock.elapsed();
+    main.history().Finish();
+    const qint64 stored = clock.elapsed();
 
     qint64 longestGap = 0;
     qint64 previous = 0;
@@ -70,5 +75,7 @@ int main(int argc, char** argv) {
         static_cast<double>(elapsed) / 1000.0, paints.paints.size(),
         elapsed > 0 ? 1000.0 * static_cast<double>(paints.paints.size()) / static_cast<double>(elapsed) : 0.0,
         static_cast<long long>(longestGap));
+    std::printf("fights stored in the history: %.3f s after the run\n",
+                static_cast<double>(stored - elapsed) / 1000.0);
     return 0;
 }

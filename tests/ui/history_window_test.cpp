@@ -58,6 +58,9 @@ class HistoryWindowTest : public QObject {
         QTest::mouseClick(Find<QPushButton>(&Main(), "bCalc"), Qt::LeftButton);
     }
 
+    // The fights of a calculation are stored on a thread of their own once its tables show.
+    void WaitForStoring() { Main().history().Finish(); }
+
     TfHistory* OpenHistory() {
         QTest::mouseClick(Find<QPushButton>(&Main(), "bHistory"), Qt::LeftButton);
         auto* window = Main().findChild<TfHistory*>(QStringLiteral("fHistory"));
@@ -139,12 +142,31 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), reportBefore);
     }
 
+    // Closing the program, or ending it without closing its window, while the fights of a calculation
+    // are still being stored keeps them.
+    void fightsBeingStoredOutliveTheProgram_data() {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("window closed") << true;
+        QTest::newRow("program ended") << false;
+    }
+    void fightsBeingStoredOutliveTheProgram() {
+        QFETCH(bool, closeWindow);
+        Start();
+        Calculate(AppFile("Chat.log"));
+        if (closeWindow)
+            Main().close();
+        app_.reset();
+        Start();
+        QCOMPARE(OpenHistory()->model().rowCount(), 4);
+    }
+
     // Calculating twice stores no duplicate; fights deleted from the history are stored again before the
     // clear button deletes the log.
     void clearingStoresWhatTheHistoryLacks() {
         Start();
         Calculate(AppFile("Chat.log"));
         Calculate(AppFile("Chat.log"));
+        WaitForStoring();
         TfHistory* window = OpenHistory();
         QCOMPARE(window->model().rowCount(), 4);
         int asked = 0;
@@ -162,7 +184,9 @@ class HistoryWindowTest : public QObject {
     void searchDatesCompareAndExport() {
         Start();
         Calculate(AppFile("Chat.log"));
+        // An open window shows the fights once they are stored.
         TfHistory* window = OpenHistory();
+        QTRY_COMPARE(window->model().rowCount(), 4);
         Find<QLineEdit>(window, "eSearch")->setText(QStringLiteral("ЖРЕЦ"));
         QCOMPARE(window->model().rowCount(), 1);
         Find<QLineEdit>(window, "eSearch")->clear();
@@ -200,6 +224,7 @@ class HistoryWindowTest : public QObject {
         const QStringList aside = QDir(dir_->path()).entryList({QStringLiteral("history.db.corrupt-*")});
         QCOMPARE(aside.size(), 1);
         Calculate(AppFile("Chat.log"));
+        WaitForStoring();
         QCOMPARE(OpenHistory()->model().rowCount(), 4);
     }
 
@@ -222,11 +247,9 @@ class HistoryWindowTest : public QObject {
         QTest::mouseClick(Find<QCheckBox>(&Main(), "cbFollow"), Qt::LeftButton, {}, QPoint(4, 8));
         TfHistory* window = OpenHistory();
         QTRY_COMPARE(Main().shownResults().Fights().size(), std::size_t{2});
-        window->Refresh();
-        QCOMPARE(window->model().rowCount(), 1);
+        QTRY_COMPARE(window->model().rowCount(), 1);
         QTest::mouseClick(Find<QCheckBox>(&Main(), "cbFollow"), Qt::LeftButton, {}, QPoint(4, 8));
-        window->Refresh();
-        QCOMPARE(window->model().rowCount(), 2);
+        QTRY_COMPARE(window->model().rowCount(), 2);
     }
 
     // With the switch off nothing is stored, and the settings file keeps the switch.
@@ -237,6 +260,7 @@ class HistoryWindowTest : public QObject {
         QVERIFY(keep->isChecked());
         keep->setChecked(false);
         Calculate(AppFile("Chat.log"));
+        WaitForStoring();
         QCOMPARE(OpenHistory()->model().rowCount(), 0);
         Main().close();
         app_.reset();

@@ -31,7 +31,11 @@ HistoryDesk::HistoryDesk(QWidget* mainWindow, QWidget* panel, const ImgList& ima
       mainWindow_(mainWindow),
       shown_(shown),
       showEntry_(std::move(showEntry)),
-      say_(std::move(say)) {
+      say_(std::move(say)),
+      worker_([this] {
+          QMetaObject::invokeMethod(
+              this, [this] { StoreDone(); }, Qt::QueuedConnection);
+      }) {
     bHistory_ = new QPushButton(images.icon(ImgList::kOpen), QString(), panel);
     bHistory_->setObjectName(QStringLiteral("bHistory"));
     bHistory_->setGeometry(Scaled(kButtonRect.x()), Scaled(kButtonRect.y()), Scaled(kButtonRect.width()),
@@ -41,7 +45,11 @@ HistoryDesk::HistoryDesk(QWidget* mainWindow, QWidget* panel, const ImgList& ima
     connect(bHistory_, &QPushButton::clicked, this, &HistoryDesk::OpenWindow);
 }
 
-HistoryDesk::~HistoryDesk() = default;
+HistoryDesk::~HistoryDesk() {
+    // A program ended without closing its window still keeps the fights it calculated.
+    worker_.WaitIdle();
+    StoreDone(false);
+}
 
 void HistoryDesk::Start(const QString& settingsFile, const std::filesystem::path& appDir) {
     keep_ = ProfileFile(settingsFile).ReadInteger(kHistorySection, kKeepKey, 1) != 0;
@@ -79,13 +87,8 @@ void HistoryDesk::SaveSettings(const QString& settingsFile) {
     file.WriteInteger(kHistorySection, kKeepKey, keep_ ? 1 : 0);
 }
 
-void HistoryDesk::StoreFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
-                              bool onlyMissing) {
-    if (!keep_ || !keeper_)
-        return;
-    // The tables of the calculation show before the storing starts.
-    if (!onlyMissing)
-        mainWindow_->repaint();
+CalculatedFights HistoryDesk::Calculation(const AnalysisTables& tables, const AppSettings& settings,
+                                          std::int64_t gap) const {
     CalculatedFights calculation;
     calculation.log = shown_.LogPath();
     calculation.fights = &shown_.Fights();
@@ -94,7 +97,22 @@ void HistoryDesk::StoreFights(const AnalysisTables& tables, const AppSettings& s
     calculation.settings = settings;
     calculation.hideMobs = tables.mtList.IsFiltered();
     calculation.gap = gap;
-    if (const auto failure = keeper_->StoreFights(calculation, onlyMissing))
+    return calculation;
+}
+
+void HistoryDesk::StoreCalculation(const AnalysisTables& tables, const AppSettings& settings,
+                                   std::int64_t gap) {
+    if (!keep_ || !keeper_ || shown_.Fights().empty())
+        return;
+    worker_.Submit(CopyForRecording(Calculation(tables, settings, gap)), false);
+}
+
+void HistoryDesk::StoreBeforeClearing(const AnalysisTables& tables, const AppSettings& settings,
+                                      std::int64_t gap) {
+    Finish();
+    if (!keep_ || !keeper_)
+        return;
+    if (const auto failure = keeper_->StoreFights(Calculation(tables, settings, gap), true))
         say_(*failure);
     else if (window_ && window_->isVisible())
         window_->Refresh();
@@ -109,22 +127,39 @@ void HistoryDesk::StoreFollowedFights(const AnalysisTables& tables, const AppSet
         followedStored_ = 0;
     if (!keep_ || !keeper_ || over == followedStored_)
         return;
-    CalculatedFights calculation;
-    calculation.log = shown_.LogPath();
-    calculation.fights = &shown_.Fights();
-    calculation.notes = &shown_.Notes();
-    calculation.lists = &tables;
-    calculation.settings = settings;
-    calculation.hideMobs = tables.mtList.IsFiltered();
-    calculation.gap = gap;
+    CalculatedFights calculation = Calculation(tables, settings, gap);
     calculation.first = followedStored_;
     calculation.end = over;
-    if (const auto failure = keeper_->StoreFights(calculation, true)) {
-        say_(*failure);
-        return;
-    }
+    worker_.Submit(CopyForRecording(calculation), true);
     followedStored_ = over;
-    if (window_ && window_->isVisible())
+}
+
+void HistoryDesk::Finish() {
+    worker_.WaitIdle();
+    StoreDone();
+}
+
+void HistoryDesk::StoreDone(bool say) {
+    if (!keeper_)
+        return;
+    bool stored = false;
+    for (RecordWorker::Done& done : worker_.TakeDone()) {
+        std::optional<std::string> failure;
+        if (done.error)
+            failure = HistoryKeeper::kStoreFailed + *done.error;
+        else
+            failure = keeper_->StoreRecords(std::move(done.records), done.onlyMissing);
+        if (failure) {
+            // The followed fights are tried again, all of them, with the next that ends.
+            if (done.onlyMissing)
+                followedStored_ = 0;
+            if (say)
+                say_(*failure);
+        } else {
+            stored = true;
+        }
+    }
+    if (stored && say && window_ && window_->isVisible())
         window_->Refresh();
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "history/history_keeper.h"
+#include "history/record_worker.h"
 
 class QCheckBox;
 class QPushButton;
@@ -45,15 +46,21 @@ class HistoryDesk final : public QObject {
     // At close: writes the switch when it is off or the file has it already.
     void SaveSettings(const QString& settingsFile);
 
-    // After a calculation (every fight) and before the log is deleted (those not held yet); nothing
-    // when the switch is off. A failure is said in the status bar.
-    void StoreFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
-                     bool onlyMissing);
+    // After a calculation: every fight, worked out on the worker's thread and stored when it is done.
+    // Nothing when the switch is off; a failure is said in the status bar.
+    void StoreCalculation(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap);
+    // Before the clear button deletes the log: the fights the history does not hold yet, now, once the
+    // work given before is stored.
+    void StoreBeforeClearing(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap);
 
     // While following: the fights that are over (all but the last) once a new one has started, or,
     // with finishedOnly false (following stops, the program closes), every fight of the followed log.
     void StoreFollowedFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
                              bool finishedOnly);
+
+    // Waits for the work given so far and stores it (the program closes).
+    void Finish();
+    bool Storing() { return !worker_.Idle(); }
 
     void OpenWindow();
     bool Keep() const { return keep_; }
@@ -64,6 +71,11 @@ class HistoryDesk final : public QObject {
     QCheckBox* keepSwitch() { return cbKeep_; }
 
   private:
+    CalculatedFights Calculation(const AnalysisTables& tables, const AppSettings& settings,
+                                 std::int64_t gap) const;
+    // Stores what the worker has done; says a failure when say is on.
+    void StoreDone(bool say = true);
+
     QWidget* mainWindow_;
     ShownResults& shown_;
     std::function<void(const QString&)> showEntry_;
@@ -75,6 +87,7 @@ class HistoryDesk final : public QObject {
     bool keep_ = true;
     // The followed log's fights stored so far, counted from its first.
     std::size_t followedStored_ = 0;
+    RecordWorker worker_;  // last: its thread calls back into the desk until it is gone
 };
 
 }  // namespace tally::ui

@@ -9,26 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tallyscope/accounting.h"
-#include "tallyscope/analysis_run.h"
+#include "history/fight_recorder.h"
 #include "tallyscope/history/history_store.h"
-#include "tallyscope/prior_knowledge.h"
 
 namespace tally::ui {
-
-// The fights of one calculation and how they were calculated.
-struct CalculatedFights {
-    std::filesystem::path log;
-    const std::vector<Fight>* fights = nullptr;
-    const KnowledgeNotes* notes = nullptr;
-    const AnalysisTables* lists = nullptr;  // the reference lists the calculation used
-    AppSettings settings;
-    bool hideMobs = false;
-    std::int64_t gap = kDefaultFightGap;
-    // Only the fights from index first, and before index end (all of them by default).
-    std::size_t first = 0;
-    std::size_t end = static_cast<std::size_t>(-1);
-};
 
 class HistoryKeeper {
   public:
@@ -48,8 +32,14 @@ class HistoryKeeper {
     // import` does it; with onlyMissing, only those the history does not hold yet. Returns what the
     // status bar should say when storing failed; a failure loses nothing stored before.
     std::optional<std::string> StoreFights(const CalculatedFights& calculation, bool onlyMissing);
+    // Stores records worked out before, in one transaction; with onlyMissing, only those of fights the
+    // history does not hold yet.
+    std::optional<std::string> StoreRecords(std::vector<history::FightRecord> records, bool onlyMissing);
 
   private:
+    // The store, opened for writing; throws when it cannot be.
+    history::HistoryStore& Writable();
+
     std::filesystem::path path_;
     std::unique_ptr<history::HistoryStore> store_;
 };

@@ -260,6 +260,7 @@ void TfMain::FormClose() {
     Guarded(this, [this] {
         if (watch_->IsFollowing())
             history_->StoreFollowedFights(tables_, settings_, fightSettings_.fightGap, false);
+        history_->Finish();
         SaveSettings(settingsFile_, *this, settings_);
         SaveFightSettings(settingsFile_, fightSettings_);
         if (miniMeter_)
@@ -311,7 +312,7 @@ void TfMain::bCalcClick() {
         }
         ListFights(log, splitter.Fights(), std::move(notes));
     });
-    history_->StoreFights(tables_, settings_, fightSettings_.fightGap, false);
+    history_->StoreCalculation(tables_, settings_, fightSettings_.fightGap);
     FollowPathOfBox();
 }
 
@@ -410,7 +411,7 @@ void TfMain::bClearClick() {
     if (running_)
         return;
     Guarded(this, [this] {
-        history_->StoreFights(tables_, settings_, fightSettings_.fightGap, true);
+        history_->StoreBeforeClearing(tables_, settings_, fightSettings_.fightGap);
         // The fights were parts of the log that is being deleted: only the whole log's table is left,
         // empty.
         ListFights({}, {});

@@ -61,6 +61,7 @@ class TfMain final : public QMainWindow, public MainWindowSide {
     const ImgList& images() const { return images_; }
     DBGrid* grid() const { return DBGrid_; }
     ShownResults& shownResults() { return shown_; }
+    HistoryDesk& history() { return *history_; }
     QString settingsFilePath() const { return settingsFile_; }
     bool isRunning() const { return running_; }
     void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
