@@ -87,9 +87,9 @@ void HistoryDesk::SaveSettings(const QString& settingsFile) {
     file.WriteInteger(kHistorySection, kKeepKey, keep_ ? 1 : 0);
 }
 
-CalculatedFights HistoryDesk::Calculation(const AnalysisTables& tables, const AppSettings& settings,
-                                          std::int64_t gap) const {
-    CalculatedFights calculation;
+history::CalculatedFights HistoryDesk::Calculation(const AnalysisTables& tables, const AppSettings& settings,
+                                                   std::int64_t gap) const {
+    history::CalculatedFights calculation;
     calculation.log = shown_.LogPath();
     calculation.fights = &shown_.Fights();
     calculation.notes = &shown_.Notes();
@@ -104,7 +104,7 @@ void HistoryDesk::StoreCalculation(const AnalysisTables& tables, const AppSettin
                                    std::int64_t gap) {
     if (!keep_ || !keeper_ || shown_.Fights().empty())
         return;
-    worker_.Submit(CopyForRecording(Calculation(tables, settings, gap)), false);
+    worker_.Submit(history::CopyForRecording(Calculation(tables, settings, gap)), false);
 }
 
 void HistoryDesk::StoreBeforeClearing(const AnalysisTables& tables, const AppSettings& settings,
@@ -127,10 +127,10 @@ void HistoryDesk::StoreFollowedFights(const AnalysisTables& tables, const AppSet
         followedStored_ = 0;
     if (!keep_ || !keeper_ || over == followedStored_)
         return;
-    CalculatedFights calculation = Calculation(tables, settings, gap);
+    history::CalculatedFights calculation = Calculation(tables, settings, gap);
     calculation.first = followedStored_;
     calculation.end = over;
-    worker_.Submit(CopyForRecording(calculation), true);
+    worker_.Submit(history::CopyForRecording(calculation), true);
     followedStored_ = over;
 }
 
@@ -143,7 +143,7 @@ void HistoryDesk::StoreDone(bool say) {
     if (!keeper_)
         return;
     bool stored = false;
-    for (RecordWorker::Done& done : worker_.TakeDone()) {
+    for (history::RecordWorker::Done& done : worker_.TakeDone()) {
         std::optional<std::string> failure;
         if (done.error)
             failure = HistoryKeeper::kStoreFailed + *done.error;

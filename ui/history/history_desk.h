@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "history/history_keeper.h"
-#include "history/record_worker.h"
+#include "tallyscope/history/record_worker.h"
 
 class QCheckBox;
 class QPushButton;
@@ -71,8 +71,8 @@ class HistoryDesk final : public QObject {
     QCheckBox* keepSwitch() { return cbKeep_; }
 
   private:
-    CalculatedFights Calculation(const AnalysisTables& tables, const AppSettings& settings,
-                                 std::int64_t gap) const;
+    history::CalculatedFights Calculation(const AnalysisTables& tables, const AppSettings& settings,
+                                          std::int64_t gap) const;
     // Stores what the worker has done; says a failure when say is on.
     void StoreDone(bool say = true);
 
@@ -87,7 +87,7 @@ class HistoryDesk final : public QObject {
     bool keep_ = true;
     // The followed log's fights stored so far, counted from its first.
     std::size_t followedStored_ = 0;
-    RecordWorker worker_;  // last: its thread calls back into the desk until it is gone
+    history::RecordWorker worker_;  // last: its thread calls back into the desk until it is gone
 };
 
 }  // namespace tally::ui

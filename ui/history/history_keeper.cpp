@@ -30,16 +30,17 @@ history::HistoryStore& HistoryKeeper::Writable() {
     return *store_;
 }
 
-std::optional<std::string> HistoryKeeper::StoreFights(const CalculatedFights& calculation, bool onlyMissing) {
+std::optional<std::string> HistoryKeeper::StoreFights(const history::CalculatedFights& calculation,
+                                                      bool onlyMissing) {
     if (!calculation.fights || calculation.fights->empty())
         return std::nullopt;
     try {
         history::HistoryStore& store = Writable();
-        FightsToRecord work = CopyForRecording(calculation);
-        HeldFight held;
+        history::FightsToRecord work = history::CopyForRecording(calculation);
+        history::HeldFight held;
         if (onlyMissing)
             held = [&store](const history::FightIdentity& identity) { return store.Holds(identity); };
-        const std::vector<history::FightRecord> records = RecordFights(work, held);
+        const std::vector<history::FightRecord> records = history::RecordFights(work, held);
         if (!records.empty())
             store.Store(records);
     } catch (const std::exception& error) {

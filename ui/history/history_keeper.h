@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "history/fight_recorder.h"
+#include "tallyscope/history/fight_recorder.h"
 #include "tallyscope/history/history_store.h"
 
 namespace tally::ui {
@@ -31,7 +31,7 @@ class HistoryKeeper {
     // Stores the fights of a calculation in one transaction, each worked out as `tallyscope history
     // import` does it; with onlyMissing, only those the history does not hold yet. Returns what the
     // status bar should say when storing failed; a failure loses nothing stored before.
-    std::optional<std::string> StoreFights(const CalculatedFights& calculation, bool onlyMissing);
+    std::optional<std::string> StoreFights(const history::CalculatedFights& calculation, bool onlyMissing);
     // Stores records worked out before, in one transaction; with onlyMissing, only those of fights the
     // history does not hold yet.
     std::optional<std::string> StoreRecords(std::vector<history::FightRecord> records, bool onlyMissing);

@@ -1,7 +1,7 @@
 #pragma once
 // Works out the history's records of calculated fights on a thread of its own, one piece of work after
-// another in the order given, so that the window answers while a long log's fights are run again. The
-// records are taken back on the window's thread and stored there, where the database is.
+// another in the order given, so that a window answers while a long log's fights are run again. The
+// records are taken back on the caller's thread and stored there, where the database is.
 
 #include <condition_variable>
 #include <deque>
@@ -12,21 +12,21 @@
 #include <thread>
 #include <vector>
 
-#include "history/fight_recorder.h"
+#include "tallyscope/history/fight_recorder.h"
 
-namespace tally::ui {
+namespace tally::history {
 
 class RecordWorker {
   public:
     struct Done {
-        std::vector<history::FightRecord> records;
+        std::vector<FightRecord> records;
         bool onlyMissing = false;
         std::optional<std::string> error;  // why the log could not be read; no records then
     };
 
     // ready is called on the worker's thread each time a piece of work is done.
     explicit RecordWorker(std::function<void()> ready);
-    // Finishes the piece of work under way; what waits behind it is dropped (Finish first to keep it).
+    // Finishes the piece of work under way; what waits behind it is dropped (WaitIdle first to keep it).
     ~RecordWorker();
     RecordWorker(const RecordWorker&) = delete;
     RecordWorker& operator=(const RecordWorker&) = delete;
@@ -57,4 +57,4 @@ class RecordWorker {
     std::thread thread_;  // last: it starts once everything it uses is there
 };
 
-}  // namespace tally::ui
+}  // namespace tally::history

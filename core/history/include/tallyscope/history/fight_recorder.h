@@ -1,7 +1,7 @@
 #pragma once
 // Working out the history's records of a calculation's fights: each fight run on its own, as
 // `tallyscope history import` does it. The work takes copies of what the runs need, so that it can go
-// on on another thread while the window starts its next calculation.
+// on on another thread while its caller starts the next calculation.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +16,9 @@
 #include "tallyscope/history/fight_record.h"
 #include "tallyscope/prior_knowledge.h"
 
-namespace tally::ui {
+namespace tally::history {
 
-// The fights of one calculation and how they were calculated, as the window holds them.
+// The fights of one calculation and how they were calculated, as the caller holds them.
 struct CalculatedFights {
     std::filesystem::path log;
     const std::vector<Fight>* fights = nullptr;
@@ -32,7 +32,7 @@ struct CalculatedFights {
     std::size_t end = static_cast<std::size_t>(-1);
 };
 
-// The same, owning everything: the window's fights, notes and lists change with its next calculation.
+// The same, owning everything: the caller's fights, notes and lists change with its next calculation.
 struct FightsToRecord {
     std::filesystem::path log;
     std::vector<Fight> fights;   // only those to record
@@ -40,16 +40,16 @@ struct FightsToRecord {
     KnowledgeNotes notes;
     std::unique_ptr<AnalysisTables> tables;  // the reference lists; each fight's run fills the rest
     AppSettings settings;
-    history::FightSwitches switches;
+    FightSwitches switches;
 };
 
 FightsToRecord CopyForRecording(const CalculatedFights& calculation);
 
 // Whether the history holds a fight already; such a fight is not run again.
-using HeldFight = std::function<bool(const history::FightIdentity&)>;
+using HeldFight = std::function<bool(const FightIdentity&)>;
 
 // The record of each fight, with its breakdown, the bytes' identity and the run's status; a run that
 // stopped at a line keeps its error in the record. Throws when the log cannot be read.
-std::vector<history::FightRecord> RecordFights(FightsToRecord& work, const HeldFight& held = {});
+std::vector<FightRecord> RecordFights(FightsToRecord& work, const HeldFight& held = {});
 
-}  // namespace tally::ui
+}  // namespace tally::history

@@ -1,9 +1,9 @@
-#include "history/record_worker.h"
+#include "tallyscope/history/record_worker.h"
 
 #include <exception>
 #include <utility>
 
-namespace tally::ui {
+namespace tally::history {
 
 RecordWorker::RecordWorker(std::function<void()> ready)
     : ready_(std::move(ready)), thread_([this] { Run(); }) {}
@@ -70,4 +70,4 @@ void RecordWorker::Run() {
     }
 }
 
-}  // namespace tally::ui
+}  // namespace tally::history

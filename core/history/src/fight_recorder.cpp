@@ -1,4 +1,4 @@
-#include "history/fight_recorder.h"
+#include "tallyscope/history/fight_recorder.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,7 +7,7 @@
 #include "tallyscope/history/fight_bytes.h"
 #include "tallyscope/platform.h"
 
-namespace tally::ui {
+namespace tally::history {
 namespace {
 
 template <class TableType>
@@ -45,13 +45,13 @@ FightsToRecord CopyForRecording(const CalculatedFights& calculation) {
     return work;
 }
 
-std::vector<history::FightRecord> RecordFights(FightsToRecord& work, const HeldFight& held) {
+std::vector<FightRecord> RecordFights(FightsToRecord& work, const HeldFight& held) {
     const std::string logPath = platform::PathToUtf8(std::filesystem::absolute(work.log).lexically_normal());
     AnalysisTables& tables = *work.tables;
-    std::vector<history::FightRecord> records;
+    std::vector<FightRecord> records;
     for (std::size_t i = 0; i < work.fights.size(); ++i) {
         const Fight& fight = work.fights[i];
-        history::FightBytes bytes = history::ReadFightBytes(work.log, fight);
+        FightBytes bytes = ReadFightBytes(work.log, fight);
         if (held && held(bytes.identity))
             continue;
         const PriorKnowledge prior = work.notes.Before(work.firstIndex + i);
@@ -67,7 +67,7 @@ std::vector<history::FightRecord> RecordFights(FightsToRecord& work, const HeldF
         } catch (const std::exception& failure) {
             error = failure.what();
         }
-        history::FightRecord record = history::RecordOfRun(tables, fight, work.switches);
+        FightRecord record = RecordOfRun(tables, fight, work.switches);
         record.breakdown = std::move(breakdown);
         record.logPath = logPath;
         record.status = feedback.status;
@@ -81,4 +81,4 @@ std::vector<history::FightRecord> RecordFights(FightsToRecord& work, const HeldF
     return records;
 }
 
-}  // namespace tally::ui
+}  // namespace tally::history
