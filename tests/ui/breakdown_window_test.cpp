@@ -29,6 +29,7 @@
 #include "find_control.h"
 #include "grid/db_grid.h"
 #include "gui_test_main.h"
+#include "history/history_desk.h"
 #include "history/history_list_model.h"
 #include "history/uHistory.h"
 #include "live/log_watch.h"
@@ -129,6 +130,8 @@ class BreakdownWindowTest : public QObject {
 
     // Shows the fight of the history whose main target is this one in the main window.
     void ShowStored(const QString& target) {
+        // The calculations' fights are stored on a thread of their own.
+        Main().history().Finish();
         QTest::mouseClick(Find<QPushButton>(&Main(), "bHistory"), Qt::LeftButton);
         auto* history = Main().findChild<TfHistory*>(QStringLiteral("fHistory"));
         QVERIFY(history);
@@ -313,6 +316,7 @@ class BreakdownWindowTest : public QObject {
     void showsAFightOfTheHistoryAsItWasStored() {
         Start();
         Calculate(WriteLog(kLog));
+        Main().history().Finish();
         // The log now holds the first fight only.
         Calculate(WriteLog(Lines(kLog.begin(), kLog.begin() + 2)));
         OpenWindow();

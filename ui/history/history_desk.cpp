@@ -114,7 +114,7 @@ void HistoryDesk::StoreBeforeClearing(const AnalysisTables& tables, const AppSet
         return;
     if (const auto failure = keeper_->StoreFights(Calculation(tables, settings, gap), true))
         say_(*failure);
-    else if (window_ && window_->isVisible())
+    if (window_ && window_->isVisible())
         window_->Refresh();
 }
 
@@ -145,19 +145,19 @@ void HistoryDesk::StoreDone(bool say) {
     bool stored = false;
     for (history::RecordWorker::Done& done : worker_.TakeDone()) {
         std::optional<std::string> failure;
-        if (done.error)
+        if (done.error) {
             failure = HistoryKeeper::kStoreFailed + *done.error;
-        else
-            failure = keeper_->StoreRecords(std::move(done.records), done.onlyMissing);
-        if (failure) {
-            // The followed fights are tried again, all of them, with the next that ends.
-            if (done.onlyMissing)
-                followedStored_ = 0;
-            if (say)
-                say_(*failure);
         } else {
+            failure = keeper_->StoreRecords(std::move(done.fights), done.onlyMissing);
             stored = true;
         }
+        if (!failure)
+            continue;
+        // The followed fights are tried again, all of them, with the next that ends.
+        if (done.onlyMissing)
+            followedStored_ = 0;
+        if (say)
+            say_(*failure);
     }
     if (stored && say && window_ && window_->isVisible())
         window_->Refresh();

@@ -34,36 +34,39 @@ std::optional<std::string> HistoryKeeper::StoreFights(const history::CalculatedF
                                                       bool onlyMissing) {
     if (!calculation.fights || calculation.fights->empty())
         return std::nullopt;
+    history::RecordedFights recorded;
     try {
         history::HistoryStore& store = Writable();
         history::FightsToRecord work = history::CopyForRecording(calculation);
         history::HeldFight held;
         if (onlyMissing)
             held = [&store](const history::FightIdentity& identity) { return store.Holds(identity); };
-        const std::vector<history::FightRecord> records = history::RecordFights(work, held);
-        if (!records.empty())
-            store.Store(records);
+        recorded = history::RecordFights(work, held);
     } catch (const std::exception& error) {
         return kStoreFailed + std::string(error.what());
     }
-    return std::nullopt;
+    // Fights already worked out are held by now: nothing of them is run again.
+    return StoreRecords(std::move(recorded), false);
 }
 
-std::optional<std::string> HistoryKeeper::StoreRecords(std::vector<history::FightRecord> records,
-                                                       bool onlyMissing) {
-    if (records.empty())
-        return std::nullopt;
+std::optional<std::string> HistoryKeeper::StoreRecords(history::RecordedFights recorded, bool onlyMissing) {
+    std::vector<history::FightRecord>& records = recorded.records;
     try {
-        history::HistoryStore& store = Writable();
-        if (onlyMissing)
-            std::erase_if(records, [&store](const history::FightRecord& record) {
-                return store.Holds(record.identity);
-            });
-        if (!records.empty())
-            store.Store(records);
+        if (!records.empty()) {
+            history::HistoryStore& store = Writable();
+            if (onlyMissing)
+                std::erase_if(records, [&store](const history::FightRecord& record) {
+                    return store.Holds(record.identity);
+                });
+            if (!records.empty())
+                store.Store(records);
+        }
     } catch (const std::exception& error) {
         return kStoreFailed + std::string(error.what());
     }
+    if (recorded.unreadable > 0)
+        return kSomeNotStored + std::to_string(recorded.unreadable) + ", лог изменился после расчёта (" +
+               recorded.why + ")";
     return std::nullopt;
 }
 

@@ -19,6 +19,7 @@ class HistoryKeeper {
     static constexpr char kFileName[] = "history.db";
     static constexpr char kStoreFailed[] = "История боёв не сохранена: ";
     static constexpr char kOpenFailed[] = "История боёв не открыта: ";
+    static constexpr char kSomeNotStored[] = "Не сохранено в историю боёв: ";
 
     explicit HistoryKeeper(std::filesystem::path database) : path_(std::move(database)) {}
 
@@ -33,8 +34,8 @@ class HistoryKeeper {
     // status bar should say when storing failed; a failure loses nothing stored before.
     std::optional<std::string> StoreFights(const history::CalculatedFights& calculation, bool onlyMissing);
     // Stores records worked out before, in one transaction; with onlyMissing, only those of fights the
-    // history does not hold yet.
-    std::optional<std::string> StoreRecords(std::vector<history::FightRecord> records, bool onlyMissing);
+    // history does not hold yet. Fights whose bytes the log had lost are said.
+    std::optional<std::string> StoreRecords(history::RecordedFights recorded, bool onlyMissing);
 
   private:
     // The store, opened for writing; throws when it cannot be.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "tallyscope/errors.h"
 #include "tallyscope/history/fight_bytes.h"
 #include "tallyscope/platform.h"
 
@@ -45,13 +46,20 @@ FightsToRecord CopyForRecording(const CalculatedFights& calculation) {
     return work;
 }
 
-std::vector<FightRecord> RecordFights(FightsToRecord& work, const HeldFight& held) {
+RecordedFights RecordFights(FightsToRecord& work, const HeldFight& held) {
     const std::string logPath = platform::PathToUtf8(std::filesystem::absolute(work.log).lexically_normal());
     AnalysisTables& tables = *work.tables;
-    std::vector<FightRecord> records;
+    RecordedFights recorded;
     for (std::size_t i = 0; i < work.fights.size(); ++i) {
         const Fight& fight = work.fights[i];
-        FightBytes bytes = ReadFightBytes(work.log, fight);
+        FightBytes bytes;
+        try {
+            bytes = ReadFightBytes(work.log, fight);
+        } catch (const FileError& error) {
+            if (recorded.unreadable++ == 0)
+                recorded.why = error.what();
+            continue;
+        }
         if (held && held(bytes.identity))
             continue;
         const PriorKnowledge prior = work.notes.Before(work.firstIndex + i);
@@ -76,9 +84,9 @@ std::vector<FightRecord> RecordFights(FightsToRecord& work, const HeldFight& hel
         record.identity = bytes.identity;
         record.firstLineText = std::move(bytes.firstLine);
         record.lastLineText = std::move(bytes.lastLine);
-        records.push_back(std::move(record));
+        recorded.records.push_back(std::move(record));
     }
-    return records;
+    return recorded;
 }
 
 }  // namespace tally::history

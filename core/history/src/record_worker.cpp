@@ -54,7 +54,7 @@ void RecordWorker::Run() {
         Done done;
         done.onlyMissing = next.onlyMissing;
         try {
-            done.records = RecordFights(next.work);
+            done.fights = RecordFights(next.work);
         } catch (const std::exception& error) {
             done.error = error.what();
         }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tallyscope/accounting.h"
@@ -48,8 +49,16 @@ FightsToRecord CopyForRecording(const CalculatedFights& calculation);
 // Whether the history holds a fight already; such a fight is not run again.
 using HeldFight = std::function<bool(const FightIdentity&)>;
 
+struct RecordedFights {
+    std::vector<FightRecord> records;
+    // Fights whose bytes the log no longer holds (it was cut short or deleted since the calculation):
+    // not recorded, rather than recorded with other bytes. The first one's reason.
+    std::size_t unreadable = 0;
+    std::string why;
+};
+
 // The record of each fight, with its breakdown, the bytes' identity and the run's status; a run that
-// stopped at a line keeps its error in the record. Throws when the log cannot be read.
-std::vector<FightRecord> RecordFights(FightsToRecord& work, const HeldFight& held = {});
+// stopped at a line keeps its error in the record.
+RecordedFights RecordFights(FightsToRecord& work, const HeldFight& held = {});
 
 }  // namespace tally::history

@@ -19,9 +19,9 @@ namespace tally::history {
 class RecordWorker {
   public:
     struct Done {
-        std::vector<FightRecord> records;
+        RecordedFights fights;
         bool onlyMissing = false;
-        std::optional<std::string> error;  // why the log could not be read; no records then
+        std::optional<std::string> error;  // why the work failed as a whole; no records then
     };
 
     // ready is called on the worker's thread each time a piece of work is done.
