@@ -60,6 +60,25 @@ TEST(LineTimes, OnlyAValidTimeRightBeforeTheFirstSeparatorCounts) {
     EXPECT_EQ(dated->hour * 10000 + dated->minute * 100 + dated->second, 211403);
 }
 
+// Each byte of the time checked on its own: a byte other than a digit where a digit stands, or other
+// than the separator where one stands, leaves the line without a time, also next to '0' and '9' in
+// the code page, or with the high bit set.
+TEST(LineTimes, EveryByteOfTheTimeIsChecked) {
+    const char* const kTimes[] = {"2026.12.09 21:14:03", "21:14:03"};
+    const char kBytes[] = {'/', ':', ';', '.', ' ', 'a', '\x00', '\xB0', '\xB9', '\xC0', '\xFA', '\xFF'};
+    for (const std::string time : kTimes) {
+        ASSERT_TRUE(ParseLineTime(time + " : x"));
+        for (std::size_t at = 0; at < time.size(); ++at)
+            for (const char byte : kBytes) {
+                if (byte == time[at])
+                    continue;
+                std::string changed = time;
+                changed[at] = byte;
+                EXPECT_FALSE(ParseLineTime(changed + " : x")) << time << " with byte " << at << " changed";
+            }
+    }
+}
+
 std::vector<std::int64_t> Clock(const std::vector<std::string>& heads) {
     LineClock clock;
     std::vector<std::int64_t> seconds;

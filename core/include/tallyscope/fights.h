@@ -92,6 +92,7 @@ class FightSplitter {
     TextIndex receivedByName_;
     std::int64_t targetDamage_ = -1;
     std::size_t target_ = 0;
+    std::size_t lastReceived_ = 0;  // in received_: the receiver of the last damage line
 };
 
 // The damage-line test of the accounting: the line holds both "ед. " and "урона".

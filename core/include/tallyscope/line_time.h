@@ -41,6 +41,9 @@ class LineClock {
 
   private:
     std::optional<std::int64_t> last_;
+    // The last date seen and its day number: a log's lines mostly share their date.
+    int year_ = 0, month_ = 0, day_ = 0;
+    std::int64_t days_ = 0;
 };
 
 // A count of seconds as the time of day it falls on, "21:14:03".

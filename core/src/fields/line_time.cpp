@@ -1,22 +1,88 @@
 #include "tallyscope/line_time.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
 namespace tally {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kHalfDay = kSecondsPerDay / 2;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+// A pattern's eight bytes from an offset, as masks over a little-endian load of the text's bytes there:
+// the literal bytes as written, and the bytes that must be digits.
+struct PatternWord {
+    std::uint64_t literalMask = 0;
+    std::uint64_t literal = 0;
+    std::uint64_t digitMask = 0;
+};
+
+template <std::size_t N>
+constexpr PatternWord WordOf(const char (&pattern)[N], std::size_t offset) {
+    PatternWord word;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned shift = static_cast<unsigned>(8 * i);
+        const char c = pattern[offset + i];
+        if (c == 'D') {
+            word.digitMask |= std::uint64_t{0xFF} << shift;
+        } else {
+            word.literalMask |= std::uint64_t{0xFF} << shift;
+            word.literal |= std::uint64_t{static_cast<unsigned char>(c)} << shift;
+        }
+    }
+    return word;
+}
+
+std::uint64_t LoadLittleEndian(const char* text) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, text, sizeof word);
+    } else {
+        for (std::size_t i = 0; i < 8; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    return word;
+}
+
+// Eight bytes at once: the literals equal, and every digit byte in '0'..'9' (high nibble 3, and still 3
+// with 6 added; once the high nibbles are 3 the addition carries into no other byte).
+bool MatchesWord(const char* text, const PatternWord& word) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kThree = 0x3030303030303030;
+    constexpr std::uint64_t kSix = 0x0606060606060606;
+    const std::uint64_t bytes = LoadLittleEndian(text);
+    const std::uint64_t digits = bytes & word.digitMask;
+    const std::uint64_t high = kHigh & word.digitMask;
+    const std::uint64_t three = kThree & word.digitMask;
+    return ((bytes & word.literalMask) == word.literal) & ((digits & high) == three) &
+           (((digits + (kSix & word.digitMask)) & high) == three);
 }
 
 // The digits of text at the positions of the pattern's 'D', the other characters as written; text holds
-// at least the pattern's length, which is fixed for each pattern.
-template <std::size_t N>
-bool MatchesPattern(const char* text, const char (&pattern)[N]) {
+// at least the pattern's length, which is fixed for each pattern and at least eight. The words overlap
+// at the end.
+template <const auto& kPattern>
+bool MatchesPattern(const char* text) {
+    constexpr std::size_t kLength = sizeof(kPattern) - 1;
+    static_assert(kLength >= 8);
+    constexpr std::size_t kWords = (kLength + 7) / 8;
+    struct Step {
+        std::size_t offset = 0;
+        PatternWord word;
+    };
+    static constexpr auto kSteps = [] {
+        std::array<Step, kWords> steps{};
+        for (std::size_t i = 0; i < kWords; ++i) {
+            steps[i].offset = std::min(8 * i, kLength - 8);
+            steps[i].word = WordOf(kPattern, steps[i].offset);
+        }
+        return steps;
+    }();
     bool matches = true;
-    for (std::size_t i = 0; i + 1 < N; ++i)
-        matches &= pattern[i] == 'D' ? IsDigit(text[i]) : text[i] == pattern[i];
+    for (const Step& step : kSteps)
+        matches &= MatchesWord(text + step.offset, step.word);
     return matches;
 }
 
@@ -52,9 +118,9 @@ bool SeparatorAfter(std::string_view line, std::size_t length) {
 std::optional<LineTime> ParseLineTime(std::string_view line) {
     // Neither pattern holds " : ", so the line's first separator must stand right after the time.
     std::string_view head;
-    if (SeparatorAfter(line, kTimeLength) && MatchesPattern(line.data(), kTimePattern))
+    if (SeparatorAfter(line, kTimeLength) && MatchesPattern<kTimePattern>(line.data()))
         head = line.substr(0, kTimeLength);
-    else if (SeparatorAfter(line, kDatedLength) && MatchesPattern(line.data(), kDatedPattern))
+    else if (SeparatorAfter(line, kDatedLength) && MatchesPattern<kDatedPattern>(line.data()))
         head = line.substr(0, kDatedLength);
     if (head.empty())
         return std::nullopt;
@@ -93,7 +159,13 @@ std::int64_t LineClock::Advance(const LineTime& time) {
     const std::int64_t ofDay = time.hour * 3600 + time.minute * 60 + time.second;
     std::int64_t seconds;
     if (time.hasDate) {
-        seconds = DaysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + ofDay;
+        if (time.year != year_ || time.month != month_ || time.day != day_) {
+            year_ = time.year;
+            month_ = time.month;
+            day_ = time.day;
+            days_ = DaysFromCivil(year_, month_, day_);
+        }
+        seconds = days_ * kSecondsPerDay + ofDay;
     } else {
         const std::int64_t lastDay = last_ ? *last_ / kSecondsPerDay : 0;
         seconds = lastDay * kSecondsPerDay + ofDay;

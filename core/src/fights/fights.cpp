@@ -125,23 +125,31 @@ FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>&
 void FightSplitter::CountReceived(std::string_view name, std::int64_t amount) {
     if (name.empty())
         return;
-    const HashedText key = TextIndex::Hashed(name);
-    const auto& found = receivedByName_.Find(key);
     std::size_t at = 0;
-    if (found.empty()) {
-        at = received_.size();
-        received_.push_back({std::string(name), 0});
-        receivedByName_.Add(name, key.hash, at);
+    // A run of lines mostly hits the one receiver of the line before.
+    if (lastReceived_ < received_.size() && received_[lastReceived_].name == name) {
+        at = lastReceived_;
     } else {
-        at = found.front();
+        const HashedText key = TextIndex::Hashed(name);
+        const auto& found = receivedByName_.Find(key);
+        if (found.empty()) {
+            at = received_.size();
+            received_.push_back({std::string(name), 0});
+            receivedByName_.Add(name, key.hash, at);
+        } else {
+            at = found.front();
+        }
+        lastReceived_ = at;
     }
     Received& received = received_[at];
     received.damage += amount;
     // Sums only grow, so the leader is the old one or this name; a tie goes to the name seen first.
     if (received.damage > targetDamage_ || (received.damage == targetDamage_ && at < target_)) {
+        const bool newLeader = targetDamage_ < 0 || at != target_;
         targetDamage_ = received.damage;
         target_ = at;
-        fights_.back().target = received.name;
+        if (newLeader)
+            fights_.back().target = received.name;
     }
 }
 
