@@ -1,9 +1,9 @@
 #include "tallyscope/line_time.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace tally {
 namespace {
@@ -35,6 +35,9 @@ constexpr PatternWord WordOf(const char (&pattern)[N], std::size_t offset) {
     return word;
 }
 
+template <const auto& kPattern, std::size_t kOffset>
+constexpr PatternWord kWordOf = WordOf(kPattern, kOffset);
+
 std::uint64_t LoadLittleEndian(const char* text) {
     std::uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -63,34 +66,28 @@ bool MatchesWord(const char* text, const PatternWord& word) {
 // The digits of text at the positions of the pattern's 'D', the other characters as written; text holds
 // at least the pattern's length, which is fixed for each pattern and at least eight. The words overlap
 // at the end.
+template <const auto& kPattern, std::size_t... kWord>
+bool MatchesWords(const char* text, std::index_sequence<kWord...>) {
+    constexpr std::size_t kLength = sizeof(kPattern) - 1;
+    // The last word ends with the pattern.
+    return (MatchesWord(text + std::min(8 * kWord, kLength - 8),
+                        kWordOf<kPattern, std::min(8 * kWord, kLength - 8)>) &
+            ...);
+}
+
 template <const auto& kPattern>
 bool MatchesPattern(const char* text) {
     constexpr std::size_t kLength = sizeof(kPattern) - 1;
     static_assert(kLength >= 8);
-    constexpr std::size_t kWords = (kLength + 7) / 8;
-    struct Step {
-        std::size_t offset = 0;
-        PatternWord word;
-    };
-    static constexpr auto kSteps = [] {
-        std::array<Step, kWords> steps{};
-        for (std::size_t i = 0; i < kWords; ++i) {
-            steps[i].offset = std::min(8 * i, kLength - 8);
-            steps[i].word = WordOf(kPattern, steps[i].offset);
-        }
-        return steps;
-    }();
-    bool matches = true;
-    for (const Step& step : kSteps)
-        matches &= MatchesWord(text + step.offset, step.word);
-    return matches;
+    return MatchesWords<kPattern>(text, std::make_index_sequence<(kLength + 7) / 8>{});
 }
 
-int Number(std::string_view text, std::size_t at, std::size_t width) {
-    int value = 0;
-    for (std::size_t i = at; i < at + width; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
+// The number of the digits at text[at] and text[at + 1] (or [at + 3], four of them).
+int TwoDigits(std::string_view text, std::size_t at) {
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+int FourDigits(std::string_view text, std::size_t at) {
+    return TwoDigits(text, at) * 100 + TwoDigits(text, at + 2);
 }
 
 bool IsLeapYear(int year) {
@@ -129,17 +126,17 @@ std::optional<LineTime> ParseLineTime(std::string_view line) {
     std::size_t clock = 0;
     if (head.size() == kDatedLength) {
         time.hasDate = true;
-        time.year = Number(head, 0, 4);
-        time.month = Number(head, 5, 2);
-        time.day = Number(head, 8, 2);
+        time.year = FourDigits(head, 0);
+        time.month = TwoDigits(head, 5);
+        time.day = TwoDigits(head, 8);
         if (time.month < 1 || time.month > 12 || time.day < 1 ||
             time.day > DaysInMonth(time.year, time.month))
             return std::nullopt;
         clock = 11;
     }
-    time.hour = Number(head, clock, 2);
-    time.minute = Number(head, clock + 3, 2);
-    time.second = Number(head, clock + 6, 2);
+    time.hour = TwoDigits(head, clock);
+    time.minute = TwoDigits(head, clock + 3);
+    time.second = TwoDigits(head, clock + 6);
     if (time.hour > 23 || time.minute > 59 || time.second > 59)
         return std::nullopt;
     return time;
