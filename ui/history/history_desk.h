@@ -60,7 +60,6 @@ class HistoryDesk final : public QObject {
 
     // Waits for the work given so far and stores it (the program closes).
     void Finish();
-    bool Storing() { return !worker_.Idle(); }
 
     void OpenWindow();
     bool Keep() const { return keep_; }
