@@ -8,11 +8,14 @@
 #   WINDOWS_BUILD_DIR  a Windows build of the desktop program (build/win64 of tools/build-windows.sh), with
 #                      cli/tallyscope.exe and bench/tallyscope-gui-bench.exe
 # The tool's time is its whole process, start included (under Wine, Wine's start too); the window's is
-# the run alone, from the click on the calculate button to its end.
+# the run alone, from the click on the calculate button to its end. The fights are then stored in the
+# history on a thread of their own; the time until they are is reported apart.
+# Environment: RUNS, the pairs per build (default 5).
 set -euo pipefail
 build=$(cd "${1:?usage: bench/gui_overhead.sh BUILD_DIR [SIZE [WINDOWS_BUILD_DIR]]}" && pwd)
 size=${2:-100M}
 windows_build=${3:+$(cd "$3" && pwd)}
+runs=${RUNS:-5}
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,18 +31,29 @@ seconds() {
     end=$(date +%s%N)
     awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
-# Runs the tool in the log's directory, then the window's run; prints both and their ratio.
+# The median of the numbers on standard input.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+# Runs the tool in the log's directory, then the window's run, RUNS times in pairs; prints the medians and
+# the median of the pairs' ratios, so that a machine whose speed drifts still compares like with like.
 compare() {
-    local tool=$1 gui
+    local tool=$1 gui cli run stored i
     shift
-    local cli
-    cli=$(cd "$work" && seconds "$@" "$tool" analyze Chat.log --stats --format csv)
-    echo "command-line tool: $cli s"
-    gui=$("$@" "$gui_bench" "$work/Chat.log" "$work")
-    echo "$gui"
-    local run
-    run=$(echo "$gui" | sed -n 's/^run: \([0-9.]*\) s/\1/p')
-    awk -v gui="$run" -v cli="$cli" 'BEGIN { printf "window / tool: %.2f\n", gui / cli }'
+    local pairs=$work/pairs
+    : > "$pairs"
+    for ((i = 0; i < runs; ++i)); do
+        cli=$(cd "$work" && seconds "$@" "$tool" analyze Chat.log --stats --format csv)
+        gui=$("$@" "$gui_bench" "$work/Chat.log" "$work" 2> /dev/null)
+        run=$(echo "$gui" | sed -n 's/^run: \([0-9.]*\) s/\1/p')
+        stored=$(echo "$gui" | sed -n 's/^fights stored in the history: \([0-9.]*\) s.*/\1/p')
+        echo "$cli $run $stored" >> "$pairs"
+    done
+    echo "command-line tool: $(cut -d' ' -f1 "$pairs" | median) s (median of $runs)"
+    echo "window's run: $(cut -d' ' -f2 "$pairs" | median) s"
+    echo "$gui" | grep '^progress bar' || true
+    echo "fights stored in the history, on their own thread: $(cut -d' ' -f3 "$pairs" | median) s after the run"
+    awk '{ print $2 / $1 }' "$pairs" | median | awk '{ printf "window / tool: %.2f\n", $1 }'
 }
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
