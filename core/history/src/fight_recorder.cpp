@@ -71,6 +71,8 @@ RecordedFights RecordFights(FightsToRecord& work, const HeldFight& held) {
             scope.fight = &fight;
             scope.prior = &prior;
             scope.breakdown = &breakdown;
+            // Fights are short and worked out beside the window: one thread each, no pipeline to start.
+            scope.threads = 1;
             AnalysisRun(work.log, tables, work.settings, feedback, scope);
         } catch (const std::exception& failure) {
             error = failure.what();
