@@ -135,6 +135,11 @@ void HistoryDesk::StoreFollowedFights(const AnalysisTables& tables, const AppSet
 }
 
 void HistoryDesk::Finish() {
+    // A long log's fights take seconds: the status bar says what the window waits for.
+    if (!worker_.Idle()) {
+        say_(kStoringFights);
+        mainWindow_->repaint();
+    }
     worker_.WaitIdle();
     StoreDone();
 }

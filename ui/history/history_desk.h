@@ -26,6 +26,7 @@ class TfHistory;
 
 inline constexpr char16_t kHistorySection[] = u"HISTORY";
 inline constexpr char16_t kKeepKey[] = u"Keep";
+inline constexpr char kStoringFights[] = "Бои сохраняются в историю…";
 
 class HistoryDesk final : public QObject {
     Q_OBJECT
@@ -58,7 +59,7 @@ class HistoryDesk final : public QObject {
     void StoreFollowedFights(const AnalysisTables& tables, const AppSettings& settings, std::int64_t gap,
                              bool finishedOnly);
 
-    // Waits for the work given so far and stores it (the program closes).
+    // Waits for the work given so far and stores it (the program closes), saying so while it waits.
     void Finish();
 
     void OpenWindow();
