@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/damage_report.h"
 #include "test_support.h"
@@ -76,6 +78,43 @@ TEST(LineTimes, EveryByteOfTheTimeIsChecked) {
                 changed[at] = byte;
                 EXPECT_FALSE(ParseLineTime(changed + " : x")) << time << " with byte " << at << " changed";
             }
+    }
+}
+
+// Reading lines one after another gives each line the time ParseLineTime gives it, with the text in
+// that line, also where a line repeats the last time only in part or without its separator.
+TEST(LineTimes, AReaderOfLinesInOrderReadsWhatEachLineSays) {
+    const std::vector<std::string> lines = {
+        "2026.12.09 21:14:03 : a",
+        "2026.12.09 21:14:03 : the same second",
+        "2026.12.09 21:14:03: no separator",
+        "2026.12.09 21:14:03",
+        "2026.12.09 21:14:04 : the next second",
+        "2026.12.09 21:14:04 : again",
+        "2026.12.10 21:14:04 : another day, the same time",
+        "2026.02.30 21:14:04 : no such day",
+        "2026.02.30 21:14:04 : still none",
+        "21:14:04 : no date",
+        "21:14:04 : no date again",
+        "21:14:04x : more before the separator",
+        "2026.12.10 21:14:04 : the date back",
+        "",
+        "2026.12.10 21:14:04 : after an empty line",
+    };
+    LineTimeReader reader;
+    for (const std::string& line : lines) {
+        const auto read = reader.Read(line);
+        const auto parsed = ParseLineTime(line);
+        ASSERT_EQ(read.has_value(), parsed.has_value()) << line;
+        if (!read)
+            continue;
+        EXPECT_EQ(read->text.data(), line.data()) << line;
+        EXPECT_EQ(read->text, parsed->text) << line;
+        EXPECT_EQ(read->hasDate, parsed->hasDate) << line;
+        EXPECT_EQ(
+            std::tie(read->year, read->month, read->day, read->hour, read->minute, read->second),
+            std::tie(parsed->year, parsed->month, parsed->day, parsed->hour, parsed->minute, parsed->second))
+            << line;
     }
 }
 

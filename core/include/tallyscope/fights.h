@@ -80,6 +80,7 @@ class FightSplitter {
     void CountReceived(std::string_view name, std::int64_t amount);
 
     std::int64_t gap_;
+    LineTimeReader times_;  // for lines given without their time
     LineClock clock_;
     std::vector<Fight> fights_;
     std::optional<std::int64_t> lastTimedDamage_;

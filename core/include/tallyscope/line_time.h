@@ -3,6 +3,8 @@
 // running count of seconds. The game client writes "2026.12.09 21:14:03 : ..."; logs cut by hand or
 // written by older clients may carry only "21:14:03 : ...".
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,19 @@ struct LineTime {
 // The line's time when the text before its first " : " is exactly "DDDD.DD.DD DD:DD:DD" or
 // "DD:DD:DD" (D a digit) and the values are a valid date and time of day; otherwise none.
 std::optional<LineTime> ParseLineTime(std::string_view line);
+
+// Reads the times of lines one after another, as ParseLineTime does. A log writes several lines a
+// second: a line that starts with the same time, written the same way, as the last timed line read
+// takes that time without reading it again.
+class LineTimeReader {
+  public:
+    std::optional<LineTime> Read(std::string_view line);
+
+  private:
+    std::optional<LineTime> last_;  // its text empty: the line it was read from is gone
+    std::array<char, 19> head_{};   // the last time as written
+    std::size_t headLength_ = 0;
+};
 
 // Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(int year, int month, int day);

@@ -142,6 +142,28 @@ std::optional<LineTime> ParseLineTime(std::string_view line) {
     return time;
 }
 
+std::optional<LineTime> LineTimeReader::Read(std::string_view line) {
+    const std::size_t length = headLength_;
+    // The last head again, and the separator right after it: the line's first " : " stands there.
+    if (length != 0 && SeparatorAfter(line, length) &&
+        LoadLittleEndian(line.data()) == LoadLittleEndian(head_.data()) &&
+        (length == kTimeLength ||
+         (LoadLittleEndian(line.data() + 8) == LoadLittleEndian(head_.data() + 8) &&
+          LoadLittleEndian(line.data() + length - 8) == LoadLittleEndian(head_.data() + length - 8)))) {
+        LineTime time = *last_;
+        time.text = line.substr(0, length);
+        return time;
+    }
+    std::optional<LineTime> time = ParseLineTime(line);
+    if (time) {
+        headLength_ = time->text.size();
+        std::copy(time->text.begin(), time->text.end(), head_.begin());
+        last_ = time;
+        last_->text = {};
+    }
+    return time;
+}
+
 std::int64_t DaysFromCivil(int year, int month, int day) {
     // Howard Hinnant's days_from_civil.
     const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);

@@ -68,7 +68,7 @@ ReceivedDamage ReceivedOn(const LineScan& scan) {
 FightStep FightSplitter::Add(const LogLine& line) {
     // Five questions about a handful of phrases: each is looked for when asked.
     const LineScan scan(line.text, LineScan::Lookup::OnDemand);
-    const std::optional<LineTime> time = ParseLineTime(line.text);
+    const std::optional<LineTime> time = times_.Read(line.text);
     if (!(scan.Has(Mark::Units) && scan.Has(Mark::OfDamage)))
         return Add(line, time, false, {}, std::nullopt);
     const ReceivedDamage received = ReceivedOn(scan);

@@ -70,7 +70,8 @@ unsigned WorkerThreads(const RunScope& scope) {
 }
 
 // The fight splitter's view of a line, from the facts the accounting works out anyway.
-FightStep SplitWith(FightSplitter& splitter, const LogLine& line, LineFacts& facts) {
+FightStep SplitWith(FightSplitter& splitter, const LogLine& line, const std::optional<LineTime>& time,
+                    LineFacts& facts) {
     const bool damage = facts.IsDamage();
     const std::string_view receiver = damage ? facts.Receiver() : std::string_view{};
     std::optional<std::int64_t> amount;
@@ -81,7 +82,7 @@ FightStep SplitWith(FightSplitter& splitter, const LogLine& line, LineFacts& fac
             // Raised again where the accounting asks for the amount.
         }
     }
-    return splitter.Add(line, ParseLineTime(line.text), damage, receiver, amount);
+    return splitter.Add(line, time, damage, receiver, amount);
 }
 
 // The read loop on the calling thread alone.
@@ -91,6 +92,7 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
     const bool timeline = breakdown && breakdown->HasTimeline();
     LineReader reader(source);
     KeyScratch scratch;
+    LineTimeReader times;
     std::string_view line;
     std::uint64_t lineNumber = 0;
     int linesSincePump = 0;
@@ -101,13 +103,14 @@ void BookLines(ByteSource& source, AnalysisTables& tables, const AppSettings& se
         }
         feedback.StepProgress();
         LineFacts facts(line, tables, scratch);
+        const std::optional<LineTime> time = splitter || timeline ? times.Read(line) : std::nullopt;
         if (splitter &&
-            SplitWith(*splitter, {line, ++lineNumber, reader.LineBegin(), reader.LineEnd()}, facts) ==
+            SplitWith(*splitter, {line, ++lineNumber, reader.LineBegin(), reader.LineEnd()}, time, facts) ==
                 FightStep::StartsFight &&
             notes)
             notes->NoteFightStart(tables);
         if (timeline)
-            breakdown->SeeTime(ParseLineTime(line));
+            breakdown->SeeTime(time);
         if (breakdown && facts.IsDamage()) {
             const std::string_view target = facts.Target();
             breakdown->StartLine(target, TextIndex::Hash(target));

@@ -65,7 +65,7 @@ void ComputeLine(std::string_view line, const LineWork& work, const ReferenceLoo
     const bool uses = scan.Has(Mark::Uses);
     out.damage = units && ofDamage;
     if (work.splitFights || work.times)
-        out.time = ParseLineTime(line);
+        out.time = scratch.times.Read(line);
     if (work.splitFights && out.damage)
         out.receiver = ReceiverName(scan);
     if (work.targets && out.damage) {

@@ -92,6 +92,7 @@ struct LineScratch {
     std::string skillKey;
     std::string actorKey;
     std::string text;  // a line without its carriage returns
+    LineTimeReader times;
 };
 
 struct LineWork {
