@@ -5,23 +5,12 @@
 #include "tallyscope/platform.h"
 
 namespace tally::ui {
-namespace {
-
-template <class Table>
-void CopyRowsOf(const Table& from, Table& to) {
-    to.Clear();
-    for (const auto& row : from.Rows())
-        to.Append(row);
-}
-
-}  // namespace
-
 void MakeBreakdown(const BreakdownRequest& request, const AnalysisTables& lists, BreakdownView& view) {
     view.request = request;
     view.error.reset();
     view.notStored = false;
-    CopyRowsOf(lists.mtSkills, view.tables.mtSkills);
-    CopyRowsOf(lists.mtDots, view.tables.mtDots);
+    CopyRows(lists.mtSkills, view.tables.mtSkills);
+    CopyRows(lists.mtDots, view.tables.mtDots);
     view.tables.mtList.SetFiltered(request.hideMobs);
     view.breakdown.Reset(request.fight ? &*request.fight : nullptr);
     if (request.log.empty())

@@ -14,14 +14,6 @@
 namespace tally::ui {
 namespace {
 
-// The rows of a table, copied one by one: copying the table itself would copy its observers too.
-template <class TableType>
-void CopyRows(const TableType& from, TableType& to) {
-    to.Clear();
-    for (const auto& row : from.Rows())
-        to.Append(row);
-}
-
 std::optional<std::int64_t> Seconds(std::int64_t seconds) {
     return seconds > 0 ? std::optional<std::int64_t>(seconds) : std::nullopt;
 }

@@ -9,17 +9,6 @@
 #include "tallyscope/platform.h"
 
 namespace tally::history {
-namespace {
-
-template <class TableType>
-void CopyRows(const TableType& from, TableType& to) {
-    to.Clear();
-    for (const auto& row : from.Rows())
-        to.Append(row);
-}
-
-}  // namespace
-
 FightsToRecord CopyForRecording(const CalculatedFights& calculation) {
     FightsToRecord work;
     work.log = calculation.log;

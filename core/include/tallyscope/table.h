@@ -176,4 +176,12 @@ class Table {
     bool filtered_ = false;
 };
 
+// Gives `to` the rows of `from`, one by one: copying the table itself would copy its observers too.
+template <class TableType>
+void CopyRows(const TableType& from, TableType& to) {
+    to.Clear();
+    for (const auto& row : from.Rows())
+        to.Append(row);
+}
+
 }  // namespace tally

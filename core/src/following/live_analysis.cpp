@@ -3,17 +3,6 @@
 #include <algorithm>
 
 namespace tally {
-namespace {
-
-template <class TableType>
-void CopyRows(const TableType& from, TableType& to) {
-    to.Clear();
-    for (const auto& row : from.Rows())
-        to.Append(row);
-}
-
-}  // namespace
-
 LiveAnalysis::LiveAnalysis(const DotTable& mtDots, const SkillTable& mtSkills, const LiveSettings& settings)
     : settings_(settings), logFights_(settings.gap), measurement_(settings.gap) {
     for (Booking* booking : {&wholeLog_, &currentFight_}) {
