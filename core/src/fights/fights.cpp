@@ -112,7 +112,9 @@ FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>&
             fight.startText = time->text;
         }
         fight.end = seconds;
-        fight.endText = time->text;
+        // Most damage lines repeat the last one's time: compared in place, it is copied only when new.
+        if (!TextIndex::SameText(fight.endText, time->text))
+            fight.endText = time->text;
         lastTimedDamage_ = seconds;
     }
     lastDamageLine_ = line.number;
@@ -127,7 +129,7 @@ void FightSplitter::CountReceived(std::string_view name, std::int64_t amount) {
         return;
     std::size_t at = 0;
     // A run of lines mostly hits the one receiver of the line before.
-    if (lastReceived_ < received_.size() && received_[lastReceived_].name == name) {
+    if (lastReceived_ < received_.size() && TextIndex::SameText(received_[lastReceived_].name, name)) {
         at = lastReceived_;
     } else {
         const HashedText key = TextIndex::Hashed(name);
