@@ -12,11 +12,13 @@
 
 namespace tally {
 
+// Read for every line of a run and carried with it between threads, so kept small.
 struct LineTime {
-    bool hasDate = false;
-    int year = 0, month = 0, day = 0;  // when hasDate
-    int hour = 0, minute = 0, second = 0;
     std::string_view text;  // as the line wrote it: "2026.12.09 21:14:03" or "21:14:03"
+    std::int16_t year = 0;  // year, month and day when hasDate
+    std::int8_t month = 0, day = 0;
+    std::int8_t hour = 0, minute = 0, second = 0;
+    bool hasDate = false;
 };
 
 // The line's time when the text before its first " : " is exactly "DDDD.DD.DD DD:DD:DD" or

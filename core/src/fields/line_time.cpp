@@ -126,17 +126,17 @@ std::optional<LineTime> ParseLineTime(std::string_view line) {
     std::size_t clock = 0;
     if (head.size() == kDatedLength) {
         time.hasDate = true;
-        time.year = FourDigits(head, 0);
-        time.month = TwoDigits(head, 5);
-        time.day = TwoDigits(head, 8);
+        time.year = static_cast<std::int16_t>(FourDigits(head, 0));
+        time.month = static_cast<std::int8_t>(TwoDigits(head, 5));
+        time.day = static_cast<std::int8_t>(TwoDigits(head, 8));
         if (time.month < 1 || time.month > 12 || time.day < 1 ||
             time.day > DaysInMonth(time.year, time.month))
             return std::nullopt;
         clock = 11;
     }
-    time.hour = TwoDigits(head, clock);
-    time.minute = TwoDigits(head, clock + 3);
-    time.second = TwoDigits(head, clock + 6);
+    time.hour = static_cast<std::int8_t>(TwoDigits(head, clock));
+    time.minute = static_cast<std::int8_t>(TwoDigits(head, clock + 3));
+    time.second = static_cast<std::int8_t>(TwoDigits(head, clock + 6));
     if (time.hour > 23 || time.minute > 59 || time.second > 59)
         return std::nullopt;
     return time;
