@@ -87,11 +87,12 @@ TEST_F(HistoryTool, AGeneratedLogShowsAsAnalyzed) {
     GTEST_SKIP() << "the log generator is built with the benchmarks";
 #else
     const auto generator = std::filesystem::absolute(TALLYSCOPE_LOGGEN).make_preferred();
-    ASSERT_EQ(std::system(("\"" + generator.string() +
-                           "\" --size 120K --seed 23 --fight-lines 20:300 --rest 20:40 -o \"" +
-                           (dir.path() / "generated.log").string() + "\"")
-                              .c_str()),
-              0);
+    std::string command = "\"";
+    command += generator.string();
+    command += "\" --size 120K --seed 23 --fight-lines 20:300 --rest 20:40 -o \"";
+    command += (dir.path() / "generated.log").string();
+    command += '"';
+    ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string fights = RunTool("fights generated.log --format json", dir.path()).out;
     const int count = CountOf(fights, "\"number\": ");
     ASSERT_GT(count, 2);

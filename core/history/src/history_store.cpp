@@ -62,8 +62,11 @@ std::vector<Row> DecodeList(std::string_view bytes) {
 template <std::size_t N, class T>
 std::string EncodeNumbers(const std::array<T, N>& values) {
     std::string out;
-    for (std::size_t i = 0; i < N; ++i)
-        out += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i)
+            out += ',';
+        out += std::to_string(values[i]);
+    }
     return out;
 }
 
