@@ -8,7 +8,8 @@
 #   WINDOWS_BUILD_DIR  a Windows build of the desktop program (build/win64 of tools/build-windows.sh), with
 #                      cli/tallyscope.exe and bench/tallyscope-gui-bench.exe
 # The tool's time is its whole process, start included (under Wine, Wine's start too); the window's is
-# the run alone, from the click on the calculate button to its end. The fights are then stored in the
+# the run alone, from the click on the calculate button to its end. Both are given on the clock and as
+# CPU time. The fights are then stored in the
 # history on a thread of their own; the time until they are is reported apart.
 # Environment: RUNS, the pairs per build (default 5).
 set -euo pipefail
@@ -24,36 +25,38 @@ trap 'rm -rf "$work"' EXIT
 cat "$work/Chat.log" > /dev/null  # warm the file cache
 cp resources/dots.txt resources/skills.txt "$work/"
 
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" > /dev/null
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+# The seconds a command takes on the clock, and its CPU seconds (user and system, all its threads).
+timed() {
+    local TIMEFORMAT='%R %U %S'
+    { time "$@" > /dev/null; } 2>&1 | awk '{ printf "%.3f %.3f", $1, $2 + $3 }'
 }
 # The median of the numbers on standard input.
 median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 # Runs the tool in the log's directory, then the window's run, RUNS times in pairs; prints the medians and
-# the median of the pairs' ratios, so that a machine whose speed drifts still compares like with like.
+# the median of the pairs' ratios, so that a machine whose speed drifts still compares like with like. The
+# same for the CPU time, which the other guests of a shared machine disturb less than the clock.
 compare() {
-    local tool=$1 gui cli run stored i
+    local tool=$1 gui cli run cpu stored i
     shift
     local pairs=$work/pairs
     : > "$pairs"
     for ((i = 0; i < runs; ++i)); do
-        cli=$(cd "$work" && seconds "$@" "$tool" analyze Chat.log --stats --format csv)
+        cli=$(cd "$work" && timed "$@" "$tool" analyze Chat.log --stats --format csv)
         gui=$("$@" "$gui_bench" "$work/Chat.log" "$work" 2> /dev/null)
         run=$(echo "$gui" | sed -n 's/^run: \([0-9.]*\) s/\1/p')
+        cpu=$(echo "$gui" | sed -n 's/^run CPU: \([0-9.]*\) s.*/\1/p')
         stored=$(echo "$gui" | sed -n 's/^fights stored in the history: \([0-9.]*\) s.*/\1/p')
-        echo "$cli $run $stored" >> "$pairs"
+        # tool's clock, tool's CPU, window's clock, window's CPU, storing
+        echo "$cli $run $cpu $stored" >> "$pairs"
     done
-    echo "command-line tool: $(cut -d' ' -f1 "$pairs" | median) s (median of $runs)"
-    echo "window's run: $(cut -d' ' -f2 "$pairs" | median) s"
+    echo "command-line tool: $(cut -d' ' -f1 "$pairs" | median) s, CPU $(cut -d' ' -f2 "$pairs" | median) s (medians of $runs)"
+    echo "window's run: $(cut -d' ' -f3 "$pairs" | median) s, CPU $(cut -d' ' -f4 "$pairs" | median) s"
     echo "$gui" | grep '^progress bar' || true
-    echo "fights stored in the history, on their own thread: $(cut -d' ' -f3 "$pairs" | median) s after the run"
-    awk '{ print $2 / $1 }' "$pairs" | median | awk '{ printf "window / tool: %.2f\n", $1 }'
+    echo "fights stored in the history, on their own thread: $(cut -d' ' -f5 "$pairs" | median) s after the run"
+    awk '{ print $3 / $1 }' "$pairs" | median | awk '{ printf "window / tool: %.2f\n", $1 }'
+    awk '{ print $4 / $2 }' "$pairs" | median | awk '{ printf "window / tool, CPU: %.2f\n", $1 }'
 }
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"

@@ -2,7 +2,7 @@
 // the window repainted its progress bar meanwhile. Usage: tallyscope-gui-bench LOG APPDIR
 // (APPDIR holds dots.txt and skills.txt). Runs on the offscreen platform unless another is chosen.
 // The fights go on being stored in the history after the run, on a thread of their own: the time
-// until they are is reported apart.
+// until they are is reported apart. The run's CPU time (all threads of the process) is reported too.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +17,36 @@
 #include "history/history_desk.h"
 #include "windows/uMain.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
 namespace {
+
+// The CPU time the process has used so far, all its threads, in seconds: on a shared machine whose
+// other guests take turns on the cores it moves less than the time on the clock.
+double ProcessCpuSeconds() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0.0;
+    auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime) /
+               1e7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
+}
 
 // Records when the progress bar was painted.
 class PaintClock : public QObject {
@@ -57,9 +86,11 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     PaintClock paints(clock);
     bar->installEventFilter(&paints);
+    const double cpuBefore = ProcessCpuSeconds();
     clock.start();
     main.bCalcClick();
     const qint64 elapsed = clock.elapsed();
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
     main.history().Finish();
     const qint64 stored = clock.elapsed();
 
@@ -75,6 +106,7 @@ int main(int argc, char** argv) {
         static_cast<double>(elapsed) / 1000.0, paints.paints.size(),
         elapsed > 0 ? 1000.0 * static_cast<double>(paints.paints.size()) / static_cast<double>(elapsed) : 0.0,
         static_cast<long long>(longestGap));
+    std::printf("run CPU: %.3f s (all threads)\n", cpu);
     std::printf("fights stored in the history: %.3f s after the run\n",
                 static_cast<double>(stored - elapsed) / 1000.0);
     return 0;
