@@ -187,5 +187,29 @@ TEST(LineCutting, FindByteFindsTheFirstInTheRangeAlone) {
     }
 }
 
+// The same for the search of a line's end and its carriage returns in one pass: whichever of the two
+// comes first, at every place, with the other one right after it and both around the range.
+TEST(LineCutting, LineEndSearchFindsTheFirstLineFeedOrReturn) {
+    for (const char first : {'\n', '\r'}) {
+        const char other = first == '\n' ? '\r' : '\n';
+        for (std::size_t size = 0; size <= 50; ++size) {
+            for (std::size_t at = 0; at <= size; ++at) {
+                std::string bytes(size + 2, '\xE0');
+                bytes.front() = first;
+                bytes.back() = other;
+                const char* const from = bytes.data() + 1;
+                const char* const end = from + size;
+                if (at < size) {
+                    bytes[1 + at] = first;
+                    if (at + 1 < size)
+                        bytes[2 + at] = other;
+                }
+                EXPECT_EQ(FindLineFeedOrReturn(from, end), at < size ? from + at : nullptr)
+                    << "size " << size << ", at " << at << ", " << (first == '\n' ? "LF" : "CR");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tally

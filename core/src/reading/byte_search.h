@@ -43,4 +43,32 @@ inline const char* FindByte(const char* from, const char* end, char wanted) {
     return nullptr;
 }
 
+// The first line feed or carriage return in [from, end), or nullptr: the end of a line and any carriage
+// return before it, in one pass over its bytes.
+inline const char* FindLineFeedOrReturn(const char* from, const char* end) {
+#if defined(TALLYSCOPE_SSE2)
+    if (end - from >= 16) {
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        const __m128i returns = _mm_set1_epi8('\r');
+        const auto hitsAt = [&](const char* at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            return static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
+        };
+        for (; end - from >= 16; from += 16)
+            if (const unsigned hits = hitsAt(from); hits != 0)
+                return from + std::countr_zero(hits);
+        if (from == end)
+            return nullptr;
+        const char* const last = end - 16;
+        const unsigned hits = hitsAt(last) >> (from - last);
+        return hits != 0 ? from + std::countr_zero(hits) : nullptr;
+    }
+#endif
+    for (; from < end; ++from)
+        if (*from == '\n' || *from == '\r')
+            return from;
+    return nullptr;
+}
+
 }  // namespace tally

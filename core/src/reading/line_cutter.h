@@ -40,6 +40,21 @@ class LineCutter {
     // The line feed that ends the line going on at from, searched in [from, end); nullptr when it has
     // not been read yet.
     static const char* FindLineEnd(const char* from, const char* end) { return FindByte(from, end, '\n'); }
+    // The same, and whether the line holds no carriage return but the one of a CR LF end: then its text
+    // is its bytes up to that end, without a second pass over them for carriage returns (nearly every
+    // line of a log).
+    struct LineEnd {
+        const char* lineFeed = nullptr;
+        bool noLoneReturn = false;
+    };
+    static LineEnd FindLineEndOfPlainLine(const char* from, const char* end) {
+        const char* const hit = FindLineFeedOrReturn(from, end);
+        if (!hit || *hit == '\n')
+            return {hit, hit != nullptr};
+        if (end - hit >= 2 && hit[1] == '\n')
+            return {hit + 1, true};
+        return {FindLineEnd(hit + 1, end), false};
+    }
     // Just past the last line end in [begin, end); begin when there is none.
     static const char* PastLastLineEnd(const char* begin, const char* end) {
         while (end > begin && end[-1] != '\n')
@@ -57,6 +72,10 @@ class LineCutter {
 // CR LF line end and any lone one. The result is the bytes themselves when they hold none, otherwise
 // scratch.
 std::string_view WithoutCarriageReturns(const char* data, std::size_t size, std::string& scratch);
+// The text of a line whose bytes hold no carriage return but one at the end (FindLineEndOfPlainLine).
+inline std::string_view PlainLineText(const char* data, std::size_t size) {
+    return {data, size > 0 && data[size - 1] == '\r' ? size - 1 : size};
+}
 // The same, for bytes read once and never again: the carriage returns are dropped where the line
 // stands instead of in a copy.
 std::string_view DropCarriageReturns(char* data, std::size_t size);

@@ -79,26 +79,39 @@ bool LineReader::Fill() {
     return true;
 }
 
-std::string_view LineReader::Emit(std::size_t begin, std::size_t end) {
+std::string_view LineReader::Emit(std::size_t begin, std::size_t end, bool plain) {
     ++lineNumber_;
     if (end - begin > maxLineLength_)
         ThrowLineTooLong(lineNumber_, maxLineLength_);
-    // The line's bytes are read once and never again.
-    return DropCarriageReturns(buffer_.data() + begin, end - begin);
+    char* const data = buffer_.data() + begin;
+    // The line's bytes are read once and never again: carriage returns are dropped where they stand.
+    return plain ? PlainLineText(data, end - begin) : DropCarriageReturns(data, end - begin);
+}
+
+std::string_view LineReader::TakeLine(std::size_t lineEnd, bool plain) {
+    const std::string_view text = Emit(begin_, lineEnd, plain);
+    lineBegin_ = bufferOffset_ + begin_;
+    begin_ = lineEnd + 1;
+    lineEnd_ = bufferOffset_ + begin_;
+    return text;
 }
 
 bool LineReader::Next(std::string_view& line) {
     if (finished_)
         return false;
+    // Nearly every line ends within the bytes read and holds no carriage return but that of its CR LF:
+    // one pass over it finds both.
+    const char* const start = buffer_.data();
+    if (const auto found = LineCutter::FindLineEndOfPlainLine(start + begin_, start + end_);
+        found.noLoneReturn) {
+        line = TakeLine(static_cast<std::size_t>(found.lineFeed - start), true);
+        return true;
+    }
     std::size_t searchFrom = begin_;
     for (;;) {
         const char* const buffer = buffer_.data();
         if (const char* lf = LineCutter::FindLineEnd(buffer + searchFrom, buffer + end_)) {
-            const auto lineEnd = static_cast<std::size_t>(lf - buffer);
-            line = Emit(begin_, lineEnd);
-            lineBegin_ = bufferOffset_ + begin_;
-            begin_ = lineEnd + 1;
-            lineEnd_ = bufferOffset_ + begin_;
+            line = TakeLine(static_cast<std::size_t>(lf - buffer), false);
             return true;
         }
         if (!atEndOfData_) {
@@ -111,7 +124,7 @@ bool LineReader::Next(std::string_view& line) {
         finished_ = true;
         if (!LineCutter::IsLastLine(end_ - begin_))
             return false;
-        line = Emit(begin_, end_);
+        line = Emit(begin_, end_, false);
         lineBegin_ = bufferOffset_ + begin_;
         begin_ = end_;
         lineEnd_ = bufferOffset_ + end_;

@@ -50,7 +50,11 @@ class LineReader {
     bool Fill();
     // Makes room for a line that fills the whole buffer.
     void Grow();
-    std::string_view Emit(std::size_t begin, std::size_t end);
+    // The text of the line in buffer_[begin, end), counted; plain: it holds no carriage return but one
+    // at its end.
+    std::string_view Emit(std::size_t begin, std::size_t end, bool plain);
+    // Emits the line that ends with the line feed at lineEnd and moves past it.
+    std::string_view TakeLine(std::size_t lineEnd, bool plain);
 
     ByteSource& source_;
     // Growing it moves the pages of a huge line instead of copying them, and fresh capacity stays

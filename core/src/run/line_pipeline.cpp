@@ -145,12 +145,18 @@ void LinePipeline::ComputeLines(Block& block, LineScratch& scratch) {
     // Every block but the last ends with a line end; what follows the last one in the last block is
     // the last line.
     for (std::size_t begin = 0; begin < size;) {
-        const char* lf = LineCutter::FindLineEnd(data + begin, data + size);
+        const LineCutter::LineEnd found = LineCutter::FindLineEndOfPlainLine(data + begin, data + size);
+        const char* const lf = found.lineFeed;
         const std::size_t end = lf ? static_cast<std::size_t>(lf - data) : size;
         const std::size_t next = lf ? end + 1 : size;
-        std::string_view text = WithoutCarriageReturns(data + begin, end - begin, scratch.text);
-        if (text.data() == scratch.text.data())
-            text = block.texts.Keep(text);
+        std::string_view text;
+        if (found.noLoneReturn) {
+            text = PlainLineText(data + begin, end - begin);
+        } else {
+            text = WithoutCarriageReturns(data + begin, end - begin, scratch.text);
+            if (text.data() == scratch.text.data())
+                text = block.texts.Keep(text);
+        }
         ComputedLine& line = block.lines.emplace_back();
         ComputeLine(text, work_, lookup_, block.texts, scratch, line);
         line.beginOffset = block.offset + begin;
