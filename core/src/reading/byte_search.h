@@ -15,16 +15,16 @@
 
 namespace tally {
 
-// The first byte equal to wanted in [from, end), or nullptr.
-inline const char* FindByte(const char* from, const char* end, char wanted) {
-#if defined(__GLIBC__)
-    return static_cast<const char*>(std::memchr(from, wanted, static_cast<std::size_t>(end - from)));
-#elif defined(TALLYSCOPE_SSE2)
+// The first byte equal to a or to b in [from, end), or nullptr: sixteen bytes a step with SSE2.
+inline const char* FindEitherByte(const char* from, const char* end, char a, char b) {
+#if defined(TALLYSCOPE_SSE2)
     if (end - from >= 16) {
-        const __m128i repeated = _mm_set1_epi8(wanted);
+        const __m128i repeatedA = _mm_set1_epi8(a);
+        const __m128i repeatedB = _mm_set1_epi8(b);
         const auto hitsAt = [&](const char* at) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, repeated)));
+            return static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, repeatedA), _mm_cmpeq_epi8(bytes, repeatedB))));
         };
         for (; end - from >= 16; from += 16)
             if (const unsigned hits = hitsAt(from); hits != 0)
@@ -38,37 +38,24 @@ inline const char* FindByte(const char* from, const char* end, char wanted) {
     }
 #endif
     for (; from < end; ++from)
-        if (*from == wanted)
+        if (*from == a || *from == b)
             return from;
     return nullptr;
+}
+
+// The first byte equal to wanted in [from, end), or nullptr.
+inline const char* FindByte(const char* from, const char* end, char wanted) {
+#if defined(__GLIBC__)
+    return static_cast<const char*>(std::memchr(from, wanted, static_cast<std::size_t>(end - from)));
+#else
+    return FindEitherByte(from, end, wanted, wanted);
+#endif
 }
 
 // The first line feed or carriage return in [from, end), or nullptr: the end of a line and any carriage
 // return before it, in one pass over its bytes.
 inline const char* FindLineFeedOrReturn(const char* from, const char* end) {
-#if defined(TALLYSCOPE_SSE2)
-    if (end - from >= 16) {
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        const __m128i returns = _mm_set1_epi8('\r');
-        const auto hitsAt = [&](const char* at) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeeds), _mm_cmpeq_epi8(bytes, returns))));
-        };
-        for (; end - from >= 16; from += 16)
-            if (const unsigned hits = hitsAt(from); hits != 0)
-                return from + std::countr_zero(hits);
-        if (from == end)
-            return nullptr;
-        const char* const last = end - 16;
-        const unsigned hits = hitsAt(last) >> (from - last);
-        return hits != 0 ? from + std::countr_zero(hits) : nullptr;
-    }
-#endif
-    for (; from < end; ++from)
-        if (*from == '\n' || *from == '\r')
-            return from;
-    return nullptr;
+    return FindEitherByte(from, end, '\n', '\r');
 }
 
 }  // namespace tally
