@@ -100,6 +100,18 @@ TEST(LineTimes, AReaderOfLinesInOrderReadsWhatEachLineSays) {
         "2026.12.10 21:14:04 : the date back",
         "",
         "2026.12.10 21:14:04 : after an empty line",
+        "2026.12.10 21:14:59 : only the seconds new",
+        "2026.12.10 21:14:60 : seconds out of range",
+        "2026.12.10 21:14:5x : seconds not digits",
+        "2026.12.10 21:14:x5 : nor here",
+        "2026.12.10 21:14:05 : back in range",
+        "2026.12.10 21:14:5 : a digit short",
+        "2026.12.10 21:15:05 : the next minute",
+        "21:15:05 : no date",
+        "21:15:17 : no date, only the seconds new",
+        "21:15:7: : no date, seconds not digits",
+        "21:15:60 : no date, out of range",
+        "21:15:00 : no date, back in range",
     };
     LineTimeReader reader;
     for (const std::string& line : lines) {

@@ -4,6 +4,7 @@
 
 #include "phrases/phrase_search.h"
 #include "tallyscope/errors.h"
+#include "tallyscope/fights.h"
 #include "test_support.h"
 
 namespace tally {
@@ -102,6 +103,29 @@ TEST(HasRankNumeral, FindsOneNumeralAtEveryLengthAndPlace) {
                     EXPECT_TRUE(HasRankNumeral(text)) << "length " << length << ", place " << place;
                 }
         }
+}
+
+// The receiver is what stands between the last ": " or ". " and " получает", whatever the lengths
+// around it; a stop's bytes apart, or one right at the name, do not end it.
+TEST(ReceiverName, IsCutAtTheLastStopAtEveryLengthAndPlace) {
+    const std::string receives = Cp(" получает 5 ед. урона.");
+    for (const char* stop : {": ", ". ", ""})
+        for (std::size_t before = 0; before <= 40; ++before)
+            for (std::size_t length = 1; length <= 40; ++length) {
+                // Bytes of the stops that are no stop: a blank after a letter, a full stop or colon
+                // before a letter.
+                std::string head;
+                for (std::size_t i = 0; i < before; ++i)
+                    head += "a.b:c d"[i % 7];
+                constexpr std::string_view kNameBytes = "\xcc\xee\xe1 x.y:z";  // "Моб x.y:z"
+                std::string name;
+                for (std::size_t i = 0; i < length; ++i)
+                    name += kNameBytes[i % kNameBytes.size()];
+                const std::string line = head + stop + name + receives;
+                const std::string expected = *stop != '\0' ? name : head + name;
+                EXPECT_EQ(ReceiverName(line), expected)
+                    << "stop '" << stop << "', " << before << " before, " << length << " long";
+            }
 }
 
 // A name is the skill's key when it strips to it: names longer than the key, by numerals or blanks,

@@ -1,5 +1,6 @@
 #include "tallyscope/line_fields.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -220,6 +221,49 @@ std::int32_t ParseDamageAmount(const LineScan& scan) {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// Where the name before a line's end stands: just after the last ": " or ". " whose blank is before end,
+// or 0 when there is none. Sixteen places a step with SSE2, back from end; a general reverse search
+// would compare the two bytes through a call at every place.
+std::size_t AfterLastStop(std::string_view line, std::size_t end) {
+#if defined(TALLYSCOPE_SSE2)
+    // The highest place the stop's first byte may take; the step reads one byte past the sixteen.
+    const std::ptrdiff_t top = static_cast<std::ptrdiff_t>(end) - 2;
+    if (top >= 15) {
+        const char* const text = line.data();
+        const __m128i colon = _mm_set1_epi8(':');
+        const __m128i fullStop = _mm_set1_epi8('.');
+        const __m128i blank = _mm_set1_epi8(' ');
+        // Bit i: the stop's first byte at at[i] and its blank at at[i + 1].
+        const auto stopsAt = [&](const char* at) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(first, colon), _mm_cmpeq_epi8(first, fullStop));
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(stop, _mm_cmpeq_epi8(second, blank))));
+        };
+        const auto after = [](std::ptrdiff_t at, unsigned stops) {
+            return static_cast<std::size_t>(at + std::bit_width(stops) - 1 + 2);
+        };
+        std::ptrdiff_t from = top - 15;
+        for (; from >= 0; from -= 16)
+            if (const unsigned stops = stopsAt(text + from); stops != 0)
+                return after(from, stops);
+        // Fewer than sixteen places left, from 0: the first sixteen, without those tested.
+        const std::ptrdiff_t left = from + 16;
+        const unsigned stops = stopsAt(text) & ((1u << left) - 1);
+        return stops != 0 ? after(0, stops) : 0;
+    }
+#endif
+    std::size_t from = end;
+    while (from >= 2 && !(line[from - 1] == ' ' && (line[from - 2] == ':' || line[from - 2] == '.')))
+        --from;
+    return from < 2 ? 0 : from;
+}
+
+}  // namespace
+
 std::string_view ReceiverName(const LineScan& scan) {
     // The first " получает" is the first "получает" with a blank before it.
     const std::string_view line = scan.Line();
@@ -229,13 +273,7 @@ std::string_view ReceiverName(const LineScan& scan) {
     if (at == std::string_view::npos)
         return {};
     const std::size_t end = at - 1;
-    // Back to the nearest ": " or ". ", byte by byte: a general reverse search compares the two bytes
-    // through a call at every position.
-    std::size_t from = end;
-    while (from >= 2 && !(line[from - 1] == ' ' && (line[from - 2] == ':' || line[from - 2] == '.')))
-        --from;
-    if (from < 2)
-        from = 0;
+    const std::size_t from = AfterLastStop(line, end);
     return line.substr(from, end - from);
 }
 

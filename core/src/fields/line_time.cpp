@@ -144,15 +144,32 @@ std::optional<LineTime> ParseLineTime(std::string_view line) {
 
 std::optional<LineTime> LineTimeReader::Read(std::string_view line) {
     const std::size_t length = headLength_;
-    // The last head again, and the separator right after it: the line's first " : " stands there.
-    if (length != 0 && SeparatorAfter(line, length) &&
-        LoadLittleEndian(line.data()) == LoadLittleEndian(head_.data()) &&
-        (length == kTimeLength ||
-         (LoadLittleEndian(line.data() + 8) == LoadLittleEndian(head_.data() + 8) &&
-          LoadLittleEndian(line.data() + length - 8) == LoadLittleEndian(head_.data() + length - 8)))) {
-        LineTime time = *last_;
-        time.text = line.substr(0, length);
-        return time;
+    // The last head again, and the separator right after it: the line's first " : " stands there. The
+    // head is compared a word at a time; the last word ends with the head, so that its top two bytes
+    // are the digits of the seconds.
+    if (length != 0 && SeparatorAfter(line, length)) {
+        constexpr std::uint64_t kBeforeSeconds = 0x0000FFFFFFFFFFFF;
+        const std::uint64_t last =
+            LoadLittleEndian(line.data() + length - 8) ^ LoadLittleEndian(head_.data() + length - 8);
+        const bool sameBefore = length == kTimeLength ||
+                                ((LoadLittleEndian(line.data()) == LoadLittleEndian(head_.data())) &
+                                 (LoadLittleEndian(line.data() + 8) == LoadLittleEndian(head_.data() + 8)));
+        if (sameBefore && (last & kBeforeSeconds) == 0) {
+            LineTime time = *last_;
+            time.text = line.substr(0, length);
+            if (last == 0)
+                return time;
+            // Only the seconds are new: they are two digits, 00 to 59, or the line has no time.
+            const char tens = line[length - 2];
+            const char ones = line[length - 1];
+            if (tens < '0' || tens > '5' || ones < '0' || ones > '9')
+                return std::nullopt;
+            time.second = static_cast<std::int8_t>((tens - '0') * 10 + (ones - '0'));
+            head_[length - 2] = tens;
+            head_[length - 1] = ones;
+            last_->second = time.second;
+            return time;
+        }
     }
     std::optional<LineTime> time = ParseLineTime(line);
     if (time) {
