@@ -77,6 +77,8 @@ class FightSplitter {
         std::string name;
         std::int64_t damage = 0;
     };
+    void StartFight();
+    // Counts damage received by a name that is not empty.
     void CountReceived(std::string_view name, std::int64_t amount);
 
     std::int64_t gap_;

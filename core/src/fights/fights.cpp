@@ -85,28 +85,18 @@ FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>&
 FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>& time, bool isDamageLine,
                              std::string_view receiver, std::optional<std::int64_t> amount) {
     // Every timed line moves the clock, so that midnight is seen also between damage lines.
-    const std::optional<std::int64_t> seconds =
-        time ? std::optional<std::int64_t>(clock_.Advance(*time)) : std::nullopt;
+    const bool timed = time.has_value();
+    const std::int64_t seconds = timed ? clock_.Advance(*time) : 0;
     if (!isDamageLine)
         return FightStep::Waiting;
 
-    const bool starts =
-        fights_.empty() || (seconds && lastTimedDamage_ && *seconds - *lastTimedDamage_ > gap_);
-    if (starts) {
-        Fight fight;
-        fight.number = static_cast<int>(fights_.size()) + 1;
-        fight.firstLine = lastDamageLine_ + 1;
-        fight.beginOffset = lastDamageEnd_;
-        fight.clockBefore = clockAfterDamage_;
-        fights_.push_back(std::move(fight));
-        received_.clear();
-        receivedByName_.Reset(0);
-        targetDamage_ = -1;
-    }
+    const bool starts = fights_.empty() || (timed && lastTimedDamage_ && seconds - *lastTimedDamage_ > gap_);
+    if (starts)
+        StartFight();
     Fight& fight = fights_.back();
     fight.lastLine = line.number;
     fight.endOffset = line.endOffset;
-    if (seconds) {
+    if (timed) {
         if (!fight.start) {
             fight.start = seconds;
             fight.startText = time->text;
@@ -120,13 +110,25 @@ FightStep FightSplitter::Add(const LogLine& line, const std::optional<LineTime>&
     lastDamageLine_ = line.number;
     lastDamageEnd_ = line.endOffset;
     clockAfterDamage_ = clock_.Last();
-    CountReceived(receiver, amount.value_or(0));
+    if (!receiver.empty())
+        CountReceived(receiver, amount.value_or(0));
     return starts ? FightStep::StartsFight : FightStep::ContinuesFight;
 }
 
+// Apart from the path of every damage line, which it would crowd: few lines start a fight.
+void FightSplitter::StartFight() {
+    Fight fight;
+    fight.number = static_cast<int>(fights_.size()) + 1;
+    fight.firstLine = lastDamageLine_ + 1;
+    fight.beginOffset = lastDamageEnd_;
+    fight.clockBefore = clockAfterDamage_;
+    fights_.push_back(std::move(fight));
+    received_.clear();
+    receivedByName_.Reset(0);
+    targetDamage_ = -1;
+}
+
 void FightSplitter::CountReceived(std::string_view name, std::int64_t amount) {
-    if (name.empty())
-        return;
     std::size_t at = 0;
     // A run of lines mostly hits the one receiver of the line before.
     if (lastReceived_ < received_.size() && TextIndex::SameText(received_[lastReceived_].name, name)) {
