@@ -146,6 +146,16 @@ unsigned long DeleteFileReportingError(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0 ? 0 : static_cast<unsigned long>(errno);
 }
 
+std::int64_t CoarseMilliseconds() {
+    timespec now{};
+#ifdef CLOCK_MONOTONIC_COARSE
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+#else
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+#endif
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) == 1;
 }

@@ -142,6 +142,10 @@ unsigned long DeleteFileReportingError(const std::filesystem::path& path) {
     return ::DeleteFileW(path.c_str()) ? 0 : ::GetLastError();
 }
 
+std::int64_t CoarseMilliseconds() {
+    return static_cast<std::int64_t>(::GetTickCount64());
+}
+
 bool StandardOutputIsTerminal() {
     HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tallyscope/analysis_run.h"
 #include "tallyscope/errors.h"
 #include "test_support.h"
@@ -47,6 +50,16 @@ TEST(Platform, MessagesAreUtf8WithoutLineEndOrFullStop) {
         EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
         EXPECT_EQ(platform::PathToUtf8(platform::PathFromUtf8(message)), message) << message;
     }
+}
+
+// The coarse clock moves on with the time that passes, in steps of a few milliseconds at most, and never
+// back: the window's repaints during a run are timed by it.
+TEST(Platform, TheCoarseClockMovesOnWithTime) {
+    const std::int64_t before = platform::CoarseMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const std::int64_t after = platform::CoarseMilliseconds();
+    EXPECT_GE(after - before, 60 - 20);
+    EXPECT_GE(platform::CoarseMilliseconds(), after);
 }
 
 #ifdef _WIN32

@@ -28,7 +28,7 @@ void RunProgress::AttachWindows(TfStat* stat, TfAdvanced* advanced) {
 }
 
 void RunProgress::Begin() {
-    sinceRepaint_.invalidate();
+    lastRepaint_.reset();
 }
 
 void RunProgress::ShowPosition() {
@@ -60,11 +60,12 @@ void RunProgress::StepProgress() {
 }
 
 void RunProgress::PumpEvents() {
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintIntervalMs)
+    const std::int64_t now = platform::CoarseMilliseconds();
+    if (lastRepaint_ && now - *lastRepaint_ < kRepaintIntervalMs)
         return;
     bar_->setValue(progressPosition_);
     QCoreApplication::processEvents();
-    sinceRepaint_.start();
+    lastRepaint_ = platform::CoarseMilliseconds();
 }
 
 void RunProgress::SetDataViewEnabled(DataView view, bool enabled) {

@@ -3,9 +3,9 @@
 // switched off and on, the statistics window and the sort marker. Pumping and stepping come every few
 // lines, so the widgets are touched only when enough time has passed since the last repaint.
 
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "tallyscope/analysis_run.h"
 
@@ -54,7 +54,8 @@ class RunProgress final : public RunFeedback {
     TfAdvanced* advanced_ = nullptr;
     std::int32_t progressMax_ = 100;
     std::int32_t progressPosition_ = 0;
-    QElapsedTimer sinceRepaint_;
+    // When the widgets were last repainted, on the platform's coarse clock: it is read at every pump.
+    std::optional<std::int64_t> lastRepaint_;
 };
 
 }  // namespace tally::ui

@@ -82,6 +82,12 @@ WorkingSetCalls SystemWorkingSetCalls();
 void TrimWorkingSet(const WorkingSetCalls& calls);
 #endif
 
+// Milliseconds of a clock that never runs back and is cheap to read, at the price of steps of a few
+// milliseconds (up to 16 on Windows): for doing something at most every so often, checked very often.
+// On Windows it reads a tick count the system keeps in memory, where the precise counter may be a call
+// into the system each time (under Wine it is).
+std::int64_t CoarseMilliseconds();
+
 // A duration written as a time of day in the user's long time format (fractions of a second and
 // whole days dropped).
 std::string FormatElapsedAsLongTime(std::int64_t milliseconds);
