@@ -86,6 +86,10 @@ void Prepare(std::FILE* file, DWORD handleId, std::ostream& stream) {
     if (handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode)) {
         // Never freed: the stream may still be flushed while the program's statics go.
         stream.rdbuf(new ConsoleBuffer(handle));
+    } else if (file == stdout) {
+        // The C runtime buffers output to a file or a pipe, but writes it to any other character
+        // device (NUL) a byte at a time, a call into the system each: buffered as a file, as on Linux.
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     }
 }
 
