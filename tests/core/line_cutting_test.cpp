@@ -163,12 +163,13 @@ TEST(LineCutting, EveryReaderGivesTheLinesOfAPlainSplit) {
     }
 }
 
-// The byte search goes sixteen bytes a step, then tests the rest from the range's last sixteen: the byte
-// wanted at every place of ranges of every length around those steps, with the same byte before the
-// range and a decoy after it, is found at its first place, and never outside the range.
+// The byte search goes sixty-four and then sixteen bytes a step, then tests the rest from the range's
+// last sixteen: the byte wanted at every place of ranges of every length around those steps, with the
+// same byte before the range and a decoy after it, is found at its first place, and never outside the
+// range.
 TEST(LineCutting, FindByteFindsTheFirstInTheRangeAlone) {
     constexpr char kWanted = '\xDF';  // a byte above 127, as most of a Russian line's are
-    for (std::size_t size = 0; size <= 50; ++size) {
+    for (std::size_t size = 0; size <= 150; ++size) {
         for (std::size_t first = 0; first <= size; ++first) {
             std::string bytes(size + 2, 'a');
             bytes.front() = kWanted;
@@ -192,7 +193,7 @@ TEST(LineCutting, FindByteFindsTheFirstInTheRangeAlone) {
 TEST(LineCutting, LineEndSearchFindsTheFirstLineFeedOrReturn) {
     for (const char first : {'\n', '\r'}) {
         const char other = first == '\n' ? '\r' : '\n';
-        for (std::size_t size = 0; size <= 50; ++size) {
+        for (std::size_t size = 0; size <= 150; ++size) {
             for (std::size_t at = 0; at <= size; ++at) {
                 std::string bytes(size + 2, '\xE0');
                 bytes.front() = first;

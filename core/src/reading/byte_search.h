@@ -9,13 +9,15 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "phrases/sse2.h"
 
 namespace tally {
 
-// The first byte equal to a or to b in [from, end), or nullptr: sixteen bytes a step with SSE2.
+// The first byte equal to a or to b in [from, end), or nullptr: sixty-four and then sixteen bytes a step
+// with SSE2.
 inline const char* FindEitherByte(const char* from, const char* end, char a, char b) {
 #if defined(TALLYSCOPE_SSE2)
     if (end - from >= 16) {
@@ -26,6 +28,27 @@ inline const char* FindEitherByte(const char* from, const char* end, char a, cha
             return static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, repeatedA), _mm_cmpeq_epi8(bytes, repeatedB))));
         };
+        // Sixty-four bytes a step while the range lasts: a search through a whole block of the log (for
+        // the end-of-file mark) then takes one test and one branch for four of the sixteen-byte steps.
+        for (; end - from >= 64; from += 64) {
+            const auto bytesAt = [](const char* at) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            };
+            const auto hitsIn = [&](__m128i bytes) {
+                return _mm_or_si128(_mm_cmpeq_epi8(bytes, repeatedA), _mm_cmpeq_epi8(bytes, repeatedB));
+            };
+            const __m128i hits0 = hitsIn(bytesAt(from));
+            const __m128i hits1 = hitsIn(bytesAt(from + 16));
+            const __m128i hits2 = hitsIn(bytesAt(from + 32));
+            const __m128i hits3 = hitsIn(bytesAt(from + 48));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hits0, hits1), _mm_or_si128(hits2, hits3))) == 0)
+                continue;
+            const auto low = static_cast<std::uint64_t>(_mm_movemask_epi8(hits0)) |
+                             static_cast<std::uint64_t>(_mm_movemask_epi8(hits1)) << 16;
+            const auto high = static_cast<std::uint64_t>(_mm_movemask_epi8(hits2)) |
+                              static_cast<std::uint64_t>(_mm_movemask_epi8(hits3)) << 16;
+            return from + std::countr_zero(low | high << 32);
+        }
         for (; end - from >= 16; from += 16)
             if (const unsigned hits = hitsAt(from); hits != 0)
                 return from + std::countr_zero(hits);
