@@ -179,7 +179,10 @@ std::string_view StripRankNumeralsView(std::string_view text, std::string& out, 
 bool StripsTo(std::string_view text, std::string_view key, std::string& out) {
     if (text.size() < key.size())
         return false;
-    return StripRankNumeralsView(text, out) == key;
+    // Compared a word at a time: the Windows build's memcmp is the C runtime's, a call into a DLL that
+    // compares a byte at a time under Wine.
+    const std::string_view stripped = StripRankNumeralsView(text, out);
+    return stripped.size() == key.size() && bytes::SameWords(stripped.data(), key.data(), key.size());
 }
 
 std::string StripRankNumerals(std::string_view text) {
