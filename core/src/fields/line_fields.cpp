@@ -11,6 +11,7 @@
 #include "phrases/sse2.h"
 #include "tallyscope/byte_words.h"
 #include "tallyscope/errors.h"
+#include "tallyscope/text_index.h"
 #include "tallyscope/vocabulary.h"
 
 namespace tally {
@@ -181,8 +182,7 @@ bool StripsTo(std::string_view text, std::string_view key, std::string& out) {
         return false;
     // Compared a word at a time: the Windows build's memcmp is the C runtime's, a call into a DLL that
     // compares a byte at a time under Wine.
-    const std::string_view stripped = StripRankNumeralsView(text, out);
-    return stripped.size() == key.size() && bytes::SameWords(stripped.data(), key.data(), key.size());
+    return TextIndex::SameText(StripRankNumeralsView(text, out), key);
 }
 
 std::string StripRankNumerals(std::string_view text) {

@@ -23,20 +23,18 @@ inline const char* FindEitherByte(const char* from, const char* end, char a, cha
     if (end - from >= 16) {
         const __m128i repeatedA = _mm_set1_epi8(a);
         const __m128i repeatedB = _mm_set1_epi8(b);
+        const auto bytesAt = [](const char* at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        };
+        const auto hitsIn = [&](__m128i bytes) {
+            return _mm_or_si128(_mm_cmpeq_epi8(bytes, repeatedA), _mm_cmpeq_epi8(bytes, repeatedB));
+        };
         const auto hitsAt = [&](const char* at) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, repeatedA), _mm_cmpeq_epi8(bytes, repeatedB))));
+            return static_cast<unsigned>(_mm_movemask_epi8(hitsIn(bytesAt(at))));
         };
         // Sixty-four bytes a step while the range lasts: a search through a whole block of the log (for
         // the end-of-file mark) then takes one test and one branch for four of the sixteen-byte steps.
         for (; end - from >= 64; from += 64) {
-            const auto bytesAt = [](const char* at) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            };
-            const auto hitsIn = [&](__m128i bytes) {
-                return _mm_or_si128(_mm_cmpeq_epi8(bytes, repeatedA), _mm_cmpeq_epi8(bytes, repeatedB));
-            };
             const __m128i hits0 = hitsIn(bytesAt(from));
             const __m128i hits1 = hitsIn(bytesAt(from + 16));
             const __m128i hits2 = hitsIn(bytesAt(from + 32));
